@@ -1,0 +1,38 @@
+#include "engine/message_routing.h"
+
+#include <cstdio>
+
+namespace {
+
+void writeToStandardError(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+NotifierHook& notifierHook() {
+    static NotifierHook hook = writeToStandardError;
+    return hook;
+}
+
+} // namespace
+
+void installNotifierHook(NotifierHook hook) {
+    notifierHook() = hook ? std::move(hook) : NotifierHook(writeToStandardError);
+}
+
+void notifyUser(const std::string& text) {
+    if (g_quietMode) {
+        return;
+    }
+    if (g_messageSink) {
+        g_messageSink(text);
+        return;
+    }
+    notifierHook()(kMessageBoxTitle, text);
+}
+
+void postStatusText(const std::string& text) {
+    if (g_messageSink) {
+        g_messageSink(text);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// Where the engine's messages and status texts go: an installed sink, else the notifier.
+
+#include <functional>
+#include <string>
+
+using MessageSink = std::function<void(const std::string& text)>;
+using CancelCallback = std::function<bool()>;
+// Shows a message to the user; the user interface installs a message box.
+using NotifierHook = std::function<void(const std::string& title, const std::string& text)>;
+
+inline constexpr const char* kMessageBoxTitle = "Orvalendrix Velquoran v2.6.01";
+
+inline MessageSink g_messageSink;
+inline CancelCallback g_cancelCallback;
+inline bool g_quietMode = false;
+
+// Installs the notifier; an empty hook restores the default, which writes to standard error.
+void installNotifierHook(NotifierHook hook);
+
+// A message for the user: dropped in quiet mode, else to the sink, else to the notifier.
+void notifyUser(const std::string& text);
+
+// A status text: to the sink when there is one, dropped otherwise.
+void postStatusText(const std::string& text);

@@ -1,0 +1,111 @@
+#include "engine/recorded_results.h"
+
+namespace {
+
+template <typename Table> void cutRowsTo(Table& table, std::size_t count) {
+    for (auto& row : table) {
+        if (row.size() > count) {
+            row.resize(count);
+        }
+    }
+}
+
+void cutBatteryTableTo(BatterySeriesTable& table, std::size_t count) {
+    for (auto& hub : table) {
+        cutRowsTo(hub, count);
+    }
+}
+
+BatterySeriesTable* const kBatteryTables[] = {
+    &g_batterySellingOffer,         &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
+    &g_batteryDischargeRevenue,     &g_batteryInventoryValue,      &g_batteryChargedEnergy,
+    &g_batteryDischargedEnergy,
+};
+
+EntitySeriesTable* const kEntityTables[] = {
+    &g_providerOfferedPower,        &g_providerSoldPower,   &g_providerSettlementPrice,
+    &g_providerUnsoldCompensation,  &g_providerUnsoldValue, &g_consumerSettlementPrice,
+};
+
+} // namespace
+
+void clearRecordedResults() {
+    g_intervals.clear();
+    g_hubTotals.clear();
+    g_entityTraces.clear();
+    for (EntitySeriesTable* table : kEntityTables) {
+        table->clear();
+    }
+    for (BatterySeriesTable* table : kBatteryTables) {
+        table->clear();
+    }
+    g_procurementFundingBalance.clear();
+    g_eventLog.clear();
+}
+
+std::vector<EntityTrace> buildEntityList(const ConfigurationAggregate& config) {
+    std::vector<EntityTrace> traces;
+    for (std::size_t h = 0; h < config.hubs.size(); ++h) {
+        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
+            for (const ResourceRecord& record : hubResourceList(config.hubs[h], kind)) {
+                EntityTrace trace;
+                trace.name = record.id;
+                trace.hub = static_cast<int>(h);
+                trace.kind = kind;
+                trace.tariff = record.tariff;
+                traces.push_back(std::move(trace));
+            }
+        }
+        if (h < config.externalProviders.size() && config.externalProviders[h].enabled) {
+            EntityTrace trace;
+            trace.name = "HUB" + std::to_string(h + 1) + "_External";
+            trace.hub = static_cast<int>(h);
+            trace.kind = EntityKinds::ExternalProvider;
+            trace.tariff = config.externalProviders[h].tariff;
+            traces.push_back(std::move(trace));
+        }
+    }
+    return traces;
+}
+
+void resetRecordedResultsForRun(const ConfigurationAggregate& config) {
+    clearRecordedResults();
+    g_entityTraces = buildEntityList(config);
+    for (EntitySeriesTable* table : kEntityTables) {
+        table->assign(g_entityTraces.size(), {});
+    }
+    g_hubTotals.assign(config.hubs.size(), HubRunTotals{});
+    for (BatterySeriesTable* table : kBatteryTables) {
+        table->clear();
+        for (const HubRecord& hub : config.hubs) {
+            table->emplace_back(hub.bStorage.size());
+        }
+    }
+}
+
+RunCheckpoint::RunCheckpoint() : intervalCount(g_intervals.size()), hubTotals(g_hubTotals) {}
+
+RunCheckpoint::~RunCheckpoint() {
+    if (g_intervals.size() > intervalCount) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(intervalCount);
+    g_hubTotals.swap(hubTotals);
+    if (g_procurementFundingBalance.size() > count) {
+        g_procurementFundingBalance.resize(count);
+    }
+    for (EntityTrace& trace : g_entityTraces) {
+        if (trace.power.size() > count) {
+            trace.power.resize(count);
+        }
+        if (trace.soc.size() > count) {
+            trace.soc.resize(count);
+        }
+    }
+    for (EntitySeriesTable* table : kEntityTables) {
+        cutRowsTo(*table, count);
+    }
+    for (BatterySeriesTable* table : kBatteryTables) {
+        cutBatteryTableTo(*table, count);
+    }
+}

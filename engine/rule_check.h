@@ -1,0 +1,23 @@
+#pragma once
+
+// The Configuration Rule Checker ("CRC"): the structural check of a whole configuration.
+
+#include "engine/configuration.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kCrcPassedText =
+    "CRC passed. Configuration is structurally valid. This does NOT verify LP equivalence or "
+    "canonical XLS compatibility.";
+
+// Checks the live configuration. On failure the message is the first failed rule's text.
+bool checkConfigurationRules(std::string& message);
+bool checkConfigurationRules(const ConfigurationAggregate& config, std::string& message);
+
+// Runs the check and stores its result in the validated flag.
+bool ezuValidate(std::string& message);
+
+bool checkUniqueResourceIds(const std::vector<HubRecord>& hubs, std::string& message);
+bool isValidLineRecord(const LineRecord& line);
+bool isFileSafeField(const std::string& text);

@@ -1,0 +1,37 @@
+#include "support/engine_fixture.h"
+
+#include "engine/configuration_state.h"
+#include "engine/message_routing.h"
+#include "engine/recorded_results.h"
+#include "engine/results_state.h"
+#include "reports/entity_name_annotation.h"
+
+void resetEngineState() {
+    g_configuration = defaultConfiguration();
+    g_marketSettlement = MarketSettlementFlags{};
+    g_reportOptions = ReportOptions{};
+    g_projectPath.clear();
+    g_scenarioNotes.clear();
+    g_messageSink = nullptr;
+    g_cancelCallback = nullptr;
+    g_quietMode = false;
+    g_plainEntityLabels = false;
+    g_runProgress = RunProgress{};
+    g_resultsValid = false;
+    g_configValidated = false;
+    g_unsavedChanges = false;
+    g_cancelRequested = false;
+    g_eventLogSaved = false;
+    clearRecordedResults();
+}
+
+void EngineFixture::SetUp() {
+    resetEngineState();
+    installNotifierHook(
+        [this](const std::string&, const std::string& text) { notices.push_back(text); });
+}
+
+void EngineFixture::TearDown() {
+    installNotifierHook(nullptr);
+    resetEngineState();
+}
