@@ -4,7 +4,7 @@
 
 namespace {
 
-void writeToStandardError(const std::string& title, const std::string& text) {
+void writeToStandardError(NoticeIcon, const std::string& title, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
 }
@@ -20,6 +20,10 @@ void installNotifierHook(NotifierHook hook) {
     notifierHook() = hook ? std::move(hook) : NotifierHook(writeToStandardError);
 }
 
+void showNotice(NoticeIcon icon, const std::string& title, const std::string& text) {
+    notifierHook()(icon, title, text);
+}
+
 void notifyUser(const std::string& text) {
     if (g_quietMode) {
         return;
@@ -28,7 +32,7 @@ void notifyUser(const std::string& text) {
         g_messageSink(text);
         return;
     }
-    notifierHook()(kMessageBoxTitle, text);
+    showNotice(NoticeIcon::Information, kMessageBoxTitle, text);
 }
 
 void postStatusText(const std::string& text) {

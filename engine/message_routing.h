@@ -7,8 +7,10 @@
 
 using MessageSink = std::function<void(const std::string& text)>;
 using CancelCallback = std::function<bool()>;
+enum class NoticeIcon { Information, Error };
 // Shows a message to the user; the user interface installs a message box.
-using NotifierHook = std::function<void(const std::string& title, const std::string& text)>;
+using NotifierHook =
+    std::function<void(NoticeIcon icon, const std::string& title, const std::string& text)>;
 
 inline constexpr const char* kMessageBoxTitle = "Orvalendrix Velquoran v2.6.01";
 
@@ -18,6 +20,9 @@ inline bool g_quietMode = false;
 
 // Installs the notifier; an empty hook restores the default, which writes to standard error.
 void installNotifierHook(NotifierHook hook);
+
+// Shows a notice through the installed notifier, regardless of sink and quiet mode.
+void showNotice(NoticeIcon icon, const std::string& title, const std::string& text);
 
 // A message for the user: dropped in quiet mode, else to the sink, else to the notifier.
 void notifyUser(const std::string& text);

@@ -37,7 +37,7 @@ TEST_F(MessageRoutingTest, StatusTextWithoutSinkIsDropped) {
 
 TEST_F(MessageRoutingTest, NotifierReceivesTheProductTitle) {
     std::string title;
-    installNotifierHook([&](const std::string& t, const std::string&) { title = t; });
+    installNotifierHook([&](NoticeIcon, const std::string& t, const std::string&) { title = t; });
     notifyUser("x");
     EXPECT_EQ(title, "Orvalendrix Velquoran v2.6.01");
 }

@@ -1,6 +1,7 @@
 #include "support/engine_fixture.h"
 
 #include "engine/configuration_state.h"
+#include "engine/event_log.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
@@ -22,13 +23,14 @@ void resetEngineState() {
     g_unsavedChanges = false;
     g_cancelRequested = false;
     g_eventLogSaved = false;
+    g_eventLogLocation.clear();
     clearRecordedResults();
 }
 
 void EngineFixture::SetUp() {
     resetEngineState();
     installNotifierHook(
-        [this](const std::string&, const std::string& text) { notices.push_back(text); });
+        [this](NoticeIcon, const std::string&, const std::string& text) { notices.push_back(text); });
 }
 
 void EngineFixture::TearDown() {
