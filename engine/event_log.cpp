@@ -9,5 +9,6 @@ void logEvent(double time, const std::string& severity, const std::string& text)
 
 std::string appendEventLogLocation(const std::string& text) {
     return text + "\n\nSimulation Event Log:\n" +
-           (g_eventLogLocation.empty() ? std::string("(location unavailable)") : g_eventLogLocation);
+           (g_eventLogLocation.empty() ? std::string("(location unavailable)")
+                                       : g_eventLogLocation);
 }

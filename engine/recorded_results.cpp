@@ -17,14 +17,14 @@ void cutBatteryTableTo(BatterySeriesTable& table, std::size_t count) {
 }
 
 BatterySeriesTable* const kBatteryTables[] = {
-    &g_batterySellingOffer,         &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
-    &g_batteryDischargeRevenue,     &g_batteryInventoryValue,      &g_batteryChargedEnergy,
+    &g_batterySellingOffer,     &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
+    &g_batteryDischargeRevenue, &g_batteryInventoryValue,      &g_batteryChargedEnergy,
     &g_batteryDischargedEnergy,
 };
 
 EntitySeriesTable* const kEntityTables[] = {
-    &g_providerOfferedPower,        &g_providerSoldPower,   &g_providerSettlementPrice,
-    &g_providerUnsoldCompensation,  &g_providerUnsoldValue, &g_consumerSettlementPrice,
+    &g_providerOfferedPower,       &g_providerSoldPower,   &g_providerSettlementPrice,
+    &g_providerUnsoldCompensation, &g_providerUnsoldValue, &g_consumerSettlementPrice,
 };
 
 } // namespace

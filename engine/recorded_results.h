@@ -11,14 +11,14 @@
 struct EntityTrace {
     std::string name;
     int hub = 0;
-    int kind = 0;       // EntityKinds
-    double tariff = 0.0; // EUR/kWh
+    int kind = 0;              // EntityKinds
+    double tariff = 0.0;       // EUR/kWh
     std::vector<double> power; // kW per interval
     std::vector<double> soc;   // % per interval, B_Storage only
 };
 
 struct IntervalRecord {
-    double start = 0.0; // h
+    double start = 0.0;                  // h
     std::vector<double> providerPower;   // per HUB, kW
     std::vector<double> demand;          // per HUB, kW
     std::vector<double> unserved;        // per HUB, kW

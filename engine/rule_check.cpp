@@ -10,9 +10,13 @@
 
 namespace {
 
-bool isFiniteValue(double value) { return std::isfinite(value); }
+bool isFiniteValue(double value) {
+    return std::isfinite(value);
+}
 
-std::string hubText(std::size_t hub) { return "HUB" + std::to_string(hub + 1); }
+std::string hubText(std::size_t hub) {
+    return "HUB" + std::to_string(hub + 1);
+}
 
 bool checkHubCount(const ConfigurationAggregate& config, std::string& message) {
     if (config.hubs.empty() || config.hubs.size() > kMaxHubs) {
@@ -25,8 +29,9 @@ bool checkHubCount(const ConfigurationAggregate& config, std::string& message) {
 // The reserved value is written to the same record as duration and step, so it must be finite
 // for the file to read back.
 bool checkTimeBase(const ConfigurationAggregate& config, std::string& message) {
-    const bool valid = isFiniteValue(config.duration) && isFiniteValue(config.step) && config.duration > 0.0 &&
-                       config.step > 0.0 && config.duration / config.step <= kMaxIntervals &&
+    const bool valid = isFiniteValue(config.duration) && isFiniteValue(config.step) &&
+                       config.duration > 0.0 && config.step > 0.0 &&
+                       config.duration / config.step <= kMaxIntervals &&
                        isFiniteValue(config.reservedSimValue);
     if (!valid) {
         message = "Invalid simulation duration or time step";
@@ -74,8 +79,8 @@ bool isValidCommonResourceFields(const ResourceRecord& r) {
     if (!isFileSafeField(r.id)) {
         return false;
     }
-    if (!isFiniteValue(r.power) || !isFiniteValue(r.capacity) || !isFiniteValue(r.tariff) || !isFiniteValue(r.linkCapacity) ||
-        !isFiniteValue(r.linkEfficiency)) {
+    if (!isFiniteValue(r.power) || !isFiniteValue(r.capacity) || !isFiniteValue(r.tariff) ||
+        !isFiniteValue(r.linkCapacity) || !isFiniteValue(r.linkEfficiency)) {
         return false;
     }
     if (r.power < 0.0 || r.capacity < 0.0 || r.tariff < 0.0 || r.linkCapacity < 0.0) {
@@ -88,8 +93,8 @@ bool isValidCommonResourceFields(const ResourceRecord& r) {
         return false;
     }
     // Every kind's battery fields are written to the project file, so they must be finite.
-    return isFiniteValue(r.initialSoc) && isFiniteValue(r.minSoc) && isFiniteValue(r.maxSoc) && isFiniteValue(r.sellProfit) &&
-           isFiniteValue(r.maxCharge);
+    return isFiniteValue(r.initialSoc) && isFiniteValue(r.minSoc) && isFiniteValue(r.maxSoc) &&
+           isFiniteValue(r.sellProfit) && isFiniteValue(r.maxCharge);
 }
 
 bool isValidBatteryFields(const ResourceRecord& r) {
@@ -120,9 +125,8 @@ bool checkResources(const ConfigurationAggregate& config, std::string& message) 
                 return false;
             }
             for (const ResourceRecord& record : list) {
-                const bool valid =
-                    isValidCommonResourceFields(record) &&
-                    (kind != EntityKinds::BStorage || isValidBatteryFields(record));
+                const bool valid = isValidCommonResourceFields(record) &&
+                                   (kind != EntityKinds::BStorage || isValidBatteryFields(record));
                 if (!valid) {
                     message = "Invalid resource in " + hubText(h) + " / " + resourceListName(kind);
                     return false;
@@ -143,9 +147,10 @@ bool checkExternalProviders(const ConfigurationAggregate& config, std::string& m
         if (!ep.enabled) {
             continue;
         }
-        const bool valid = isFiniteValue(ep.pmax) && isFiniteValue(ep.tariff) && isFiniteValue(ep.lineCapacity) &&
-                           isFiniteValue(ep.lineLength) && ep.pmax > 0.0 && ep.tariff >= 0.0 &&
-                           ep.lineCapacity > 0.0 && ep.lineLength >= 0.0;
+        const bool valid = isFiniteValue(ep.pmax) && isFiniteValue(ep.tariff) &&
+                           isFiniteValue(ep.lineCapacity) && isFiniteValue(ep.lineLength) &&
+                           ep.pmax > 0.0 && ep.tariff >= 0.0 && ep.lineCapacity > 0.0 &&
+                           ep.lineLength >= 0.0;
         if (!valid) {
             message = "Invalid external provider for " + hubText(h);
             return false;
@@ -164,9 +169,9 @@ bool checkProfile(const ResourceRecord& record, int kind, std::size_t hub, std::
     const double maximum = kind == EntityKinds::Provider ? record.capacity : record.power;
     double previous = -1.0;
     for (const ProfilePoint& point : profile) {
-        const bool ordered = isFiniteValue(point.time) && isFiniteValue(point.value) && point.time >= 0.0 &&
-                             point.time <= record.profilePeriod && point.time > previous &&
-                             point.value >= 0.0;
+        const bool ordered = isFiniteValue(point.time) && isFiniteValue(point.value) &&
+                             point.time >= 0.0 && point.time <= record.profilePeriod &&
+                             point.time > previous && point.value >= 0.0;
         if (!ordered) {
             message = "Invalid time profile: times must be strictly increasing from 0 to period";
             return false;
@@ -250,12 +255,11 @@ bool checkPerformanceEvents(const ConfigurationAggregate& config, std::string& m
         }
         double previous = -1.0;
         for (const EventPoint& point : event.points) {
-            const bool valid = isFiniteValue(point.time) && isFiniteValue(point.percent) && point.time >= 0.0 &&
-                               point.percent >= 0.0 && point.percent <= 100.0 &&
-                               point.time > previous;
+            const bool valid = isFiniteValue(point.time) && isFiniteValue(point.percent) &&
+                               point.time >= 0.0 && point.percent >= 0.0 &&
+                               point.percent <= 100.0 && point.time > previous;
             if (!valid) {
-                message =
-                    "Event times must increase strictly and performance must be 0..100%";
+                message = "Event times must increase strictly and performance must be 0..100%";
                 return false;
             }
             previous = point.time;
@@ -268,10 +272,10 @@ bool checkDeratingWindows(const ConfigurationAggregate& config, std::string& mes
     const int hubCount = static_cast<int>(config.hubs.size());
     for (std::size_t i = 0; i < config.deratingWindows.size(); ++i) {
         const DeratingWindow& window = config.deratingWindows[i];
-        const bool valid = window.hub >= 0 && window.hub < hubCount && isFiniteValue(window.start) &&
-                           isFiniteValue(window.end) && isFiniteValue(window.fraction) && window.start >= 0.0 &&
-                           window.start < window.end && window.fraction >= 0.0 &&
-                           window.fraction <= 1.0;
+        const bool valid =
+            window.hub >= 0 && window.hub < hubCount && isFiniteValue(window.start) &&
+            isFiniteValue(window.end) && isFiniteValue(window.fraction) && window.start >= 0.0 &&
+            window.start < window.end && window.fraction >= 0.0 && window.fraction <= 1.0;
         if (!valid) {
             message = "Invalid power event #" + std::to_string(i + 1);
             return false;
@@ -287,10 +291,12 @@ bool isFileSafeField(const std::string& text) {
 }
 
 bool isValidLineRecord(const LineRecord& line) {
-    return isFiniteValue(line.capacityAB) && line.capacityAB >= 0.0 && isFiniteValue(line.capacityBA) &&
-           line.capacityBA >= 0.0 && isFiniteValue(line.efficiencyAB) && line.efficiencyAB > 0.0 &&
-           line.efficiencyAB <= 1.0 && isFiniteValue(line.efficiencyBA) && line.efficiencyBA > 0.0 &&
-           line.efficiencyBA <= 1.0 && isFiniteValue(line.length) && line.length >= 0.0;
+    return isFiniteValue(line.capacityAB) && line.capacityAB >= 0.0 &&
+           isFiniteValue(line.capacityBA) && line.capacityBA >= 0.0 &&
+           isFiniteValue(line.efficiencyAB) && line.efficiencyAB > 0.0 &&
+           line.efficiencyAB <= 1.0 && isFiniteValue(line.efficiencyBA) &&
+           line.efficiencyBA > 0.0 && line.efficiencyBA <= 1.0 && isFiniteValue(line.length) &&
+           line.length >= 0.0;
 }
 
 // A hash set keeps the check linear on the largest networks (25600 ids).
@@ -311,13 +317,12 @@ bool checkUniqueResourceIds(const std::vector<HubRecord>& hubs, std::string& mes
 }
 
 bool checkConfigurationRules(const ConfigurationAggregate& config, std::string& message) {
-    const bool passed = checkHubCount(config, message) && checkTimeBase(config, message) &&
-                        checkMode(config, message) && checkResources(config, message) &&
-                        checkExternalProviders(config, message) &&
-                        checkUniqueResourceIds(config.hubs, message) &&
-                        checkProfiles(config, message) && checkLines(config, message) &&
-                        checkPerformanceEvents(config, message) &&
-                        checkDeratingWindows(config, message);
+    const bool passed =
+        checkHubCount(config, message) && checkTimeBase(config, message) &&
+        checkMode(config, message) && checkResources(config, message) &&
+        checkExternalProviders(config, message) && checkUniqueResourceIds(config.hubs, message) &&
+        checkProfiles(config, message) && checkLines(config, message) &&
+        checkPerformanceEvents(config, message) && checkDeratingWindows(config, message);
     if (passed) {
         message = kCrcPassedText;
     }

@@ -37,8 +37,7 @@ TEST_F(EntityNameAnnotationTest, ExternalProviderLabels) {
     g_externalProviders[0].description = "Grid";
     EXPECT_EQ(annotateEntityNames("HUB1 / External Provider, HUB12 / External Provider"),
               "HUB1 / External Provider (Grid), HUB12 / External Provider");
-    EXPECT_EQ(annotateEntityNames("XHUB1 / External Provider"),
-              "XHUB1 / External Provider (Grid)");
+    EXPECT_EQ(annotateEntityNames("XHUB1 / External Provider"), "XHUB1 / External Provider (Grid)");
     EXPECT_EQ(annotateEntityNames("HUB1 / External Provider HUB1 / External Provider"),
               "HUB1 / External Provider (Grid) HUB1 / External Provider (Grid)");
 }
