@@ -1,14 +1,39 @@
 #include "engine/event_log.h"
 
+#include "engine/message_routing.h"
 #include "engine/recorded_results.h"
+#include "engine/results_state.h"
 #include "reports/number_format.h"
+#include "reports/simulation_event_log_pdf.h"
+
+namespace {
+
+std::string eventLogLocationText() {
+    return g_eventLogLocation.empty() ? std::string("(location unavailable)") : g_eventLogLocation;
+}
+
+} // namespace
 
 void logEvent(double time, const std::string& severity, const std::string& text) {
     g_eventLog.push_back("t=" + formatFixed(time, 3) + " h | " + severity + " | " + text);
 }
 
 std::string appendEventLogLocation(const std::string& text) {
-    return text + "\n\nSimulation Event Log:\n" +
-           (g_eventLogLocation.empty() ? std::string("(location unavailable)")
-                                       : g_eventLogLocation);
+    return text + "\n\nSimulation Event Log:\n" + eventLogLocationText();
+}
+
+void finishEventLog(const std::string& status, double time) {
+    g_eventLogSaved = writeSimulationEventLogPdf(status, time);
+    if (g_eventLogSaved) {
+        postStatusText("Simulation Event Log saved to:\r\n" + eventLogLocationText());
+        return;
+    }
+    const std::string text = "Unable to save Simulation Event Log PDF.\nAttempted location:\n" +
+                             eventLogLocationText() +
+                             "\nCheck folder permissions and available disk space.";
+    if (g_messageSink) {
+        g_messageSink(text);
+        return;
+    }
+    showNotice(NoticeIcon::Error, "Simulation Log Error", text);
 }

@@ -1,7 +1,12 @@
 #include "engine/event_log.h"
 
+#include "engine/message_routing.h"
 #include "engine/recorded_results.h"
+#include "engine/results_state.h"
 #include "support/engine_fixture.h"
+#include "support/temp_folder.h"
+
+#include <fstream>
 
 namespace {
 
@@ -25,6 +30,66 @@ TEST_F(EventLogTest, LocationIsNeverEmpty) {
     EXPECT_EQ(appendEventLogLocation("Done"),
               "Done\n\nSimulation Event Log:\n/w/Results/Simulation_Log/a.pdf");
     g_eventLogLocation.clear();
+}
+
+// The end of a run in a fresh workspace; messages to a sink are collected in `sunk`.
+class FinishEventLogTest : public EngineFixture {
+protected:
+    TempFolder workspace;
+    CurrentDirectoryGuard inWorkspace{workspace.path()};
+    std::vector<std::string> sunk;
+
+    void installSink() {
+        g_messageSink = [this](const std::string& text) { sunk.push_back(text); };
+    }
+
+    // Makes the log folder impossible to create.
+    void blockResultsFolder() { std::ofstream(workspace.path() / "Results") << "in the way"; }
+
+    std::string failureText() const {
+        return "Unable to save Simulation Event Log PDF.\nAttempted location:\n" +
+               (workspace.path() / "Results").string() +
+               "\nCheck folder permissions and available disk space.";
+    }
+};
+
+TEST_F(FinishEventLogTest, SavedLogIsAnnouncedToTheSinkOnly) {
+    logEvent(0, "INFO", "x");
+    installSink();
+    finishEventLog("Completed", 24);
+    EXPECT_TRUE(g_eventLogSaved);
+    ASSERT_EQ(sunk.size(), 1u);
+    EXPECT_EQ(sunk[0], "Simulation Event Log saved to:\r\n" + g_eventLogLocation);
+    EXPECT_TRUE(std::filesystem::is_regular_file(g_eventLogLocation));
+
+    g_messageSink = nullptr;
+    finishEventLog("Completed", 24);
+    EXPECT_TRUE(g_eventLogSaved);
+    EXPECT_TRUE(notices.empty()); // a status text is dropped without a sink
+}
+
+TEST_F(FinishEventLogTest, FailureGoesToTheSink) {
+    blockResultsFolder();
+    installSink();
+    g_eventLogSaved = true;
+    finishEventLog("Cancelled", 3);
+    EXPECT_FALSE(g_eventLogSaved);
+    EXPECT_EQ(sunk, std::vector<std::string>{failureText()});
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(FinishEventLogTest, FailureWithoutSinkIsAnErrorNoticeEvenWhenQuiet) {
+    blockResultsFolder();
+    std::vector<std::string> shown;
+    installNotifierHook(
+        [&shown](NoticeIcon icon, const std::string& title, const std::string& text) {
+            EXPECT_EQ(icon, NoticeIcon::Error);
+            shown.push_back(title + ": " + text);
+        });
+    g_quietMode = true;
+    finishEventLog("Stopped - unserved demand", 3);
+    EXPECT_FALSE(g_eventLogSaved);
+    EXPECT_EQ(shown, std::vector<std::string>{"Simulation Log Error: " + failureText()});
 }
 
 } // namespace

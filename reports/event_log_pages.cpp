@@ -1,0 +1,83 @@
+#include "reports/event_log_pages.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr double kLineX = 44.0;
+constexpr double kLowestBaseline = 55.0;
+constexpr double kMessageSize = 9.0;
+constexpr std::size_t kMaxLineLength = 102;
+// A break at a blank that lies this close to the line start would waste most of the line.
+constexpr std::size_t kMinBreakDepth = 35;
+
+void writeMessagePiece(EventLogPages& pages, std::string_view piece) {
+    if (pages.y < kLowestBaseline) {
+        startEventLogPage(pages);
+    }
+    pdfShowText(pages.page, kLineX, pages.y, kMessageSize, piece);
+    pages.y -= 15.0;
+}
+
+// Where the line that starts at `start` ends.
+std::size_t messagePieceEnd(const std::string& text, std::size_t start) {
+    const std::size_t end = std::min(start + kMaxLineLength, text.size());
+    if (end == text.size()) {
+        return end;
+    }
+    const std::size_t blank = text.rfind(' ', end);
+    if (blank != std::string::npos && blank > start + kMinBreakDepth) {
+        return blank;
+    }
+    return end;
+}
+
+} // namespace
+
+void startEventLogPage(EventLogPages& pages) {
+    if (!pages.page.empty()) {
+        pages.pages.push_back(std::move(pages.page));
+    }
+    pages.page.clear();
+    pages.y = 790.0;
+    pages.pageNumber += 1;
+    pdfShowText(pages.page, 42, 812, 9,
+                "Orvalendrix Velquoran v2.6.01 | Simulation Event Log | Page " +
+                    std::to_string(pages.pageNumber));
+}
+
+double writeEventLogLine(EventLogPages& pages, std::string_view text, double size) {
+    if (pages.y < kLowestBaseline) {
+        startEventLogPage(pages);
+    }
+    pdfShowText(pages.page, kLineX, pages.y, size, text);
+    pages.y -= size + 6.0;
+    return pages.y;
+}
+
+double wrapEventLogMessage(EventLogPages& pages, std::string_view text) {
+    std::string message(text);
+    std::replace_if(
+        message.begin(), message.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
+        ' ');
+    if (message.empty()) {
+        writeMessagePiece(pages, "(empty)");
+        return pages.y;
+    }
+    std::size_t start = 0;
+    while (start < message.size()) {
+        const std::size_t end = messagePieceEnd(message, start);
+        writeMessagePiece(pages, std::string_view(message).substr(start, end - start));
+        start = message.find_first_not_of(' ', end);
+        if (start == std::string::npos) {
+            break;
+        }
+    }
+    return pages.y;
+}
+
+void sortEventsByTime(std::vector<EventOrder>& events) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const EventOrder& a, const EventOrder& b) { return a.time < b.time; });
+}

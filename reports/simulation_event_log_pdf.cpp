@@ -1,0 +1,184 @@
+#include "reports/simulation_event_log_pdf.h"
+
+#include "engine/configuration_state.h"
+#include "engine/event_log.h"
+#include "engine/recorded_results.h"
+#include "reports/event_log_pages.h"
+#include "reports/number_format.h"
+#include "reports/pdf_document_writer.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+bool isScenarioNameByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Explicit ranges: bytes above 127 (UTF-8) are never letters here.
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || c == '-' || c == '_';
+}
+
+std::string zeroPadded(long value, int width) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < static_cast<std::size_t>(width)) {
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    return digits;
+}
+
+// The local time as YYYYMMDD_hhmmss_mmm.
+std::string localTimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const long milliseconds = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return zeroPadded(local.tm_year + 1900L, 4) + zeroPadded(local.tm_mon + 1L, 2) +
+           zeroPadded(local.tm_mday, 2) + "_" + zeroPadded(local.tm_hour, 2) +
+           zeroPadded(local.tm_min, 2) + zeroPadded(local.tm_sec, 2) + "_" +
+           zeroPadded(milliseconds, 3);
+}
+
+// An existing folder counts as made.
+bool makeFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directory(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
+}
+
+bool pathIsTaken(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+void writeRunSummary(EventLogPages& pages, const std::string& scenario, const std::string& stamp,
+                     const std::string& statusText, double completedTime) {
+    writeEventLogLine(pages, "SCENARIO: " + scenario, 13);
+    wrapEventLogMessage(pages, "Configuration: " + (g_projectPath.empty()
+                                                        ? std::string("Unsaved configuration")
+                                                        : g_projectPath));
+    wrapEventLogMessage(pages, "Scenario notes: " + g_scenarioNotes);
+    writeEventLogLine(pages,
+                      "Requested duration: " + formatFixed(g_duration, 3) +
+                          " h | Completed: " + formatFixed(completedTime, 3) +
+                          " h | dt: " + formatFixed(g_timeStep, 3) + " h",
+                      9);
+    writeEventLogLine(pages, "Execution status: " + statusText, 9);
+    writeEventLogLine(pages, "Execution timestamp: " + stamp, 9);
+    writeEventLogLine(pages, "Events: " + std::to_string(g_eventLog.size()), 9);
+}
+
+void writeChronologicalEvents(EventLogPages& pages) {
+    pages.y -= 12;
+    writeEventLogLine(pages, "CHRONOLOGICAL EVENTS", 12);
+    writeEventLogLine(pages, "Time [h] | Severity | Description", 9);
+    pages.y -= 5;
+    if (g_eventLog.empty()) {
+        writeEventLogLine(pages, "No operational events recorded.", 9);
+        return;
+    }
+    std::vector<EventOrder> order;
+    order.reserve(g_eventLog.size());
+    for (std::size_t i = 0; i < g_eventLog.size(); ++i) {
+        order.push_back({eventLineTime(g_eventLog[i]), i});
+    }
+    sortEventsByTime(order);
+    for (const EventOrder& event : order) {
+        wrapEventLogMessage(pages, g_eventLog[event.line]);
+    }
+}
+
+PdfPageList eventLogDocumentPages(const std::string& scenario, const std::string& stamp,
+                                  const std::string& statusText, double completedTime) {
+    EventLogPages pages;
+    startEventLogPage(pages);
+    writeRunSummary(pages, scenario, stamp, statusText, completedTime);
+    writeChronologicalEvents(pages);
+    if (!pages.page.empty()) {
+        pages.pages.push_back(std::move(pages.page));
+    }
+    return std::move(pages.pages);
+}
+
+} // namespace
+
+std::string eventLogScenarioName(const std::string& projectPath) {
+    if (projectPath.empty()) {
+        return "Unsaved_Scenario";
+    }
+    const std::size_t cut = projectPath.find_last_of("\\/");
+    std::string name = cut == std::string::npos ? projectPath : projectPath.substr(cut + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        name.erase(dot);
+    }
+    if (name.empty()) {
+        return "Unnamed_Scenario";
+    }
+    for (char& c : name) {
+        if (!isScenarioNameByte(c)) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+double eventLineTime(std::string_view line) {
+    if (!line.starts_with("t=")) {
+        return 0.0;
+    }
+    line.remove_prefix(2);
+    // Accept what a C "%lf" would skip and allow before the number.
+    const std::size_t number = line.find_first_not_of(" \t\n\v\f\r");
+    line.remove_prefix(number == std::string_view::npos ? line.size() : number);
+    if (!line.empty() && line.front() == '+') {
+        line.remove_prefix(1);
+    }
+    double time = 0.0;
+    const auto result = std::from_chars(line.data(), line.data() + line.size(), time);
+    // A NaN key would break the ordering of the whole sort.
+    if (result.ec != std::errc() || std::isnan(time)) {
+        return 0.0;
+    }
+    return time;
+}
+
+std::filesystem::path unusedPdfPath(const std::filesystem::path& folder, const std::string& stem) {
+    std::filesystem::path path = folder / (stem + ".pdf");
+    for (int counter = 2; pathIsTaken(path); ++counter) {
+        path = folder / (stem + "_" + std::to_string(counter) + ".pdf");
+    }
+    return path;
+}
+
+bool writeSimulationEventLogPdf(const std::string& statusText, double completedTime) {
+    std::error_code ec;
+    const std::filesystem::path workspace = std::filesystem::current_path(ec);
+    if (ec || workspace.empty()) {
+        g_eventLogLocation = "(cannot resolve working directory)";
+        return false;
+    }
+    const std::filesystem::path results = workspace / "Results";
+    if (!makeFolder(results)) {
+        g_eventLogLocation = results.string();
+        return false;
+    }
+    const std::filesystem::path logFolder = results / "Simulation_Log";
+    if (!makeFolder(logFolder)) {
+        g_eventLogLocation = logFolder.string();
+        return false;
+    }
+    const std::string scenario = eventLogScenarioName(g_projectPath);
+    const std::string stamp = localTimeStamp();
+    const std::filesystem::path target =
+        unusedPdfPath(logFolder, scenario + "_Simulation_Log_" + stamp);
+    g_eventLogLocation = target.string();
+    return writePdfDocument(eventLogDocumentPages(scenario, stamp, statusText, completedTime),
+                            target.string());
+}
