@@ -30,14 +30,17 @@ std::string lineText(std::size_t index, const LineRecord& line) {
            hubText(line.hubB);
 }
 
-// Entry `line` of every interval's signed sent power, 0 where an interval has none.
-Row lineNetValues(std::size_t line) {
-    Row values;
-    values.reserve(g_intervals.size());
-    for (const IntervalRecord& interval : g_intervals) {
-        values.push_back(entryOr(interval.net, line, 0.0));
+// Per line, entry j of every interval's signed sent power, 0 where an interval has none; one
+// pass over the interval records.
+std::vector<Row> lineNetRows() {
+    std::vector<Row> rows(g_lines.size(), Row(g_intervals.size(), 0.0));
+    for (std::size_t i = 0; i < g_intervals.size(); ++i) {
+        const std::vector<double>& net = g_intervals[i].net;
+        for (std::size_t j = 0; j < rows.size() && j < net.size(); ++j) {
+            rows[j][i] = net[j];
+        }
     }
-    return values;
+    return rows;
 }
 
 // (1/eta - 1) for the Sinker the trace names in its HUB: the share of absorbed power lost on
@@ -64,6 +67,12 @@ struct PowerColumns {
           unserved(generation), transmissionLoss(n, 0.0) {}
 };
 
+void addPositivePart(Row& row, const Row& power, std::size_t count, double scale) {
+    for (std::size_t i = 0; i < count; ++i) {
+        row[i] += std::max(scale * power[i], 0.0);
+    }
+}
+
 void addTracePowers(PowerColumns& columns, std::size_t n) {
     for (const EntityTrace& trace : g_entityTraces) {
         if (!validHub(trace.hub)) {
@@ -71,31 +80,31 @@ void addTracePowers(PowerColumns& columns, std::size_t n) {
         }
         const auto h = static_cast<std::size_t>(trace.hub);
         const std::size_t count = std::min(n, trace.power.size());
-        const double lossFactor =
-            trace.kind == EntityKinds::Sinker ? sinkerLinkLossFactor(trace) : 0.0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double p = trace.power[i];
-            switch (trace.kind) {
-            case EntityKinds::Provider:
-                columns.generation[h][i] += std::max(p, 0.0);
-                break;
-            case EntityKinds::Consumer:
-                columns.demand[h][i] += std::max(p, 0.0);
-                break;
-            case EntityKinds::BStorage:
-                columns.discharge[h][i] += std::max(p, 0.0);
-                columns.charging[h][i] += std::max(-p, 0.0);
-                break;
-            case EntityKinds::Sinker:
-                columns.sinker[h][i] += std::max(p, 0.0);
-                columns.sinkerLoss[h][i] += lossFactor * std::max(p, 0.0);
-                break;
-            case EntityKinds::ExternalProvider:
-                columns.external[h][i] += std::max(p, 0.0);
-                break;
-            default:
-                break;
+        switch (trace.kind) {
+        case EntityKinds::Provider:
+            addPositivePart(columns.generation[h], trace.power, count, 1.0);
+            break;
+        case EntityKinds::Consumer:
+            addPositivePart(columns.demand[h], trace.power, count, 1.0);
+            break;
+        case EntityKinds::BStorage:
+            addPositivePart(columns.discharge[h], trace.power, count, 1.0);
+            addPositivePart(columns.charging[h], trace.power, count, -1.0);
+            break;
+        case EntityKinds::Sinker: {
+            addPositivePart(columns.sinker[h], trace.power, count, 1.0);
+            const double lossFactor = sinkerLinkLossFactor(trace);
+            Row& loss = columns.sinkerLoss[h];
+            for (std::size_t i = 0; i < count; ++i) {
+                loss[i] += lossFactor * std::max(trace.power[i], 0.0);
             }
+            break;
+        }
+        case EntityKinds::ExternalProvider:
+            addPositivePart(columns.external[h], trace.power, count, 1.0);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -121,16 +130,25 @@ void addLineFlows(PowerColumns& columns, const IntervalRecord& interval, std::si
     }
 }
 
-void settleHubBalances(PowerColumns& columns, const IntervalRecord& interval, std::size_t i) {
+void recordUnserved(PowerColumns& columns, const IntervalRecord& interval, std::size_t i) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
-        const double unserved = std::max(entryOr(interval.unserved, h, 0.0), 0.0);
-        columns.unserved[h][i] = unserved;
-        const double served = std::max(columns.demand[h][i] - unserved, 0.0);
-        columns.served[h][i] = served;
-        columns.residual[h][i] = columns.external[h][i] + columns.generation[h][i] +
-                                 columns.discharge[h][i] + columns.received[h][i] - served -
-                                 columns.charging[h][i] - columns.sinker[h][i] -
-                                 columns.sinkerLoss[h][i] - columns.sent[h][i];
+        columns.unserved[h][i] = std::max(entryOr(interval.unserved, h, 0.0), 0.0);
+    }
+}
+
+void settleHubBalances(PowerColumns& columns, std::size_t n) {
+    for (std::size_t h = 0; h < g_hubs.size(); ++h) {
+        const Row& demand = columns.demand[h];
+        const Row& unserved = columns.unserved[h];
+        Row& served = columns.served[h];
+        Row& residual = columns.residual[h];
+        for (std::size_t i = 0; i < n; ++i) {
+            served[i] = std::max(demand[i] - unserved[i], 0.0);
+            residual[i] = columns.external[h][i] + columns.generation[h][i] +
+                          columns.discharge[h][i] + columns.received[h][i] - served[i] -
+                          columns.charging[h][i] - columns.sinker[h][i] - columns.sinkerLoss[h][i] -
+                          columns.sent[h][i];
+        }
     }
 }
 
@@ -172,20 +190,17 @@ void buildHubBalanceSeries() {
     const std::size_t n = g_intervals.size();
     HubRows balance(g_hubs.size(), Row(n, 0.0));
     for (const EntityTrace& trace : g_entityTraces) {
-        if (!validHub(trace.hub) || trace.kind == EntityKinds::ExternalProvider) {
-            continue;
-        }
         const bool supplies =
             trace.kind == EntityKinds::Provider || trace.kind == EntityKinds::BStorage;
         const bool draws = trace.kind == EntityKinds::Consumer || trace.kind == EntityKinds::Sinker;
+        if (!validHub(trace.hub) || !(supplies || draws)) {
+            continue;
+        }
+        const double sign = supplies ? 1.0 : -1.0;
         Row& row = balance[static_cast<std::size_t>(trace.hub)];
         const std::size_t count = std::min(n, trace.power.size());
         for (std::size_t i = 0; i < count; ++i) {
-            if (supplies) {
-                row[i] += trace.power[i];
-            } else if (draws) {
-                row[i] -= trace.power[i];
-            }
+            row[i] += sign * trace.power[i];
         }
     }
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
@@ -200,12 +215,13 @@ void buildHubBalanceSeries() {
 
 void buildLineSentSeries() {
     g_linePowerSeries.clear();
+    std::vector<Row> lineNet = lineNetRows();
     for (std::size_t j = 0; j < g_lines.size(); ++j) {
         EntityTrace series;
         series.name = lineText(j, g_lines[j]) + " (signed sent)";
         series.hub = -1;
         series.kind = SeriesKinds::LineSent;
-        series.power = lineNetValues(j);
+        series.power = std::move(lineNet[j]);
         g_linePowerSeries.push_back(std::move(series));
     }
 }
@@ -217,8 +233,9 @@ void buildPowerColumnSeries() {
     addTracePowers(columns, n);
     for (std::size_t i = 0; i < n; ++i) {
         addLineFlows(columns, g_intervals[i], i);
-        settleHubBalances(columns, g_intervals[i], i);
+        recordUnserved(columns, g_intervals[i], i);
     }
+    settleHubBalances(columns, n);
     // The network sums go first: registering moves the HUB rows away.
     std::vector<std::pair<const char*, Row>> network;
     network.emplace_back("total internal generation [kW]", networkSum(columns.generation, n));
@@ -234,9 +251,10 @@ void buildPowerColumnSeries() {
     network.emplace_back("power-balance residual [kW]", networkSum(columns.residual, n));
 
     registerHubColumns(columns);
+    std::vector<Row> lineNet = lineNetRows();
     for (std::size_t j = 0; j < g_lines.size(); ++j) {
-        registerResourcePowerSeries(lineText(j, g_lines[j]) + " signed sent [kW]", lineNetValues(j),
-                                    SeriesKinds::LineSent);
+        registerResourcePowerSeries(lineText(j, g_lines[j]) + " signed sent [kW]",
+                                    std::move(lineNet[j]), SeriesKinds::LineSent);
     }
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         if (h < g_externalProviders.size() && g_externalProviders[h].enabled) {

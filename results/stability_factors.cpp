@@ -201,32 +201,40 @@ struct LineFactors {
     Row forwardFactor, forwardSent, reverseFactor, reverseSent;
 };
 
-// Both directional factors of line l per interval; each finite one joins the GSF sum.
-LineFactors lineFactors(std::size_t l, Row& gsfSum, Row& gsfTerms) {
-    const LineRecord& line = g_lines[l];
+// Both directional factors of every line per interval; each finite one joins the GSF sum.
+// One pass over the interval records, each read once.
+std::vector<LineFactors> lineFactors(Row& gsfSum, Row& gsfTerms) {
     const std::size_t n = g_intervals.size();
-    LineFactors result{Row(n), Row(n), Row(n), Row(n)};
+    std::vector<LineFactors> lines(g_lines.size(), LineFactors{Row(n), Row(n), Row(n), Row(n)});
     for (std::size_t k = 0; k < n; ++k) {
         const IntervalRecord& interval = g_intervals[k];
-        const double capAB = l < interval.limitAB.size() ? interval.limitAB[l] : line.capacityAB;
-        const double q = l < interval.net.size() ? interval.net[l] : 0.0;
-        const double sentAB = l < interval.sentAB.size() ? interval.sentAB[l] : std::max(q, 0.0);
-        const double sentBA = l < interval.sentBA.size() ? interval.sentBA[l] : std::max(-q, 0.0);
-        const double capBA = l < interval.limitBA.size() ? interval.limitBA[l] : line.capacityBA;
-        const double forward = flowFactor(sentAB, capAB);
-        const double reverse = flowFactor(sentBA, capBA);
-        for (double factor : {forward, reverse}) {
-            if (std::isfinite(factor)) {
-                gsfSum[k] += factor;
-                gsfTerms[k] += 1.0;
+        for (std::size_t l = 0; l < g_lines.size(); ++l) {
+            const LineRecord& line = g_lines[l];
+            const double capAB =
+                l < interval.limitAB.size() ? interval.limitAB[l] : line.capacityAB;
+            const double q = l < interval.net.size() ? interval.net[l] : 0.0;
+            const double sentAB =
+                l < interval.sentAB.size() ? interval.sentAB[l] : std::max(q, 0.0);
+            const double sentBA =
+                l < interval.sentBA.size() ? interval.sentBA[l] : std::max(-q, 0.0);
+            const double capBA =
+                l < interval.limitBA.size() ? interval.limitBA[l] : line.capacityBA;
+            const double forward = flowFactor(sentAB, capAB);
+            const double reverse = flowFactor(sentBA, capBA);
+            for (double factor : {forward, reverse}) {
+                if (std::isfinite(factor)) {
+                    gsfSum[k] += factor;
+                    gsfTerms[k] += 1.0;
+                }
             }
+            LineFactors& result = lines[l];
+            result.forwardFactor[k] = forward;
+            result.forwardSent[k] = sentAB;
+            result.reverseFactor[k] = reverse;
+            result.reverseSent[k] = sentBA;
         }
-        result.forwardFactor[k] = forward;
-        result.forwardSent[k] = sentAB;
-        result.reverseFactor[k] = reverse;
-        result.reverseSent[k] = sentBA;
     }
-    return result;
+    return lines;
 }
 
 // Group 3 copies of the directional factors of one line, found among the entries present
@@ -279,9 +287,10 @@ void computeStabilityFactors() {
     registerStabilitySeries(StabilityGroups::Sinker, "Total Sinker absorbed power [kW]",
                             std::move(actual.sinker));
 
+    std::vector<LineFactors> allLineFactors = lineFactors(gsf, gsfTerms);
     for (std::size_t l = 0; l < g_lines.size(); ++l) {
         const LineRecord& line = g_lines[l];
-        LineFactors factors = lineFactors(l, gsf, gsfTerms);
+        LineFactors& factors = allLineFactors[l];
         const int a = line.hubA;
         const int b = line.hubB;
         registerStabilitySeries(StabilityGroups::Transmission, tlsfLabel(a, b),
