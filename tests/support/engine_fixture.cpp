@@ -6,6 +6,7 @@
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "reports/entity_name_annotation.h"
+#include "results/series_registry.h"
 
 void resetEngineState() {
     g_configuration = defaultConfiguration();
@@ -25,6 +26,7 @@ void resetEngineState() {
     g_eventLogSaved = false;
     g_eventLogLocation.clear();
     clearRecordedResults();
+    clearSeriesCatalogues();
 }
 
 void EngineFixture::SetUp() {

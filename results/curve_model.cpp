@@ -1,0 +1,262 @@
+#include "results/curve_model.h"
+
+#include "engine/configuration_state.h"
+#include "engine/recorded_results.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+struct LabelRule {
+    bool atStart; // the title must begin with the marker, else contain it
+    const char* marker;
+    TemporalType type;
+};
+
+// Tried in order; the first match decides.
+constexpr LabelRule kLabelRules[] = {
+    {true, "Cumulative", TemporalTypes::CumulativeBoundary},
+    {false, "SOC [%]", TemporalTypes::StateBoundary},
+    {false, "State of charge [%]", TemporalTypes::StateBoundary},
+    {false, "inventory value", TemporalTypes::StateBoundary},
+    {false, "End-of-interval selling offer", TemporalTypes::StateBoundary},
+    {false, "Average stored acquisition cost", TemporalTypes::StateBoundary},
+    {false, "Average realized price", TemporalTypes::StateBoundary},
+    {true, "Average tariff", TemporalTypes::StateBoundary},
+    {false, "[state]", TemporalTypes::DiscreteInterval},
+    {false, "/interval]", TemporalTypes::IntervalTotal},
+    {false, "per interval [EUR]", TemporalTypes::IntervalTotal},
+    {false, "per interval (excl. activation)", TemporalTypes::IntervalTotal},
+    {false, "per interval [kWh*km]", TemporalTypes::IntervalTotal},
+    {false, "Receipts minus offer-value benchmark", TemporalTypes::IntervalTotal},
+    {false, "[kW]", TemporalTypes::IntervalRate},
+    {false, "EUR/kWh", TemporalTypes::IntervalRate},
+    {false, "EUR/(kWh*km)", TemporalTypes::IntervalRate},
+    {false, "[%]", TemporalTypes::IntervalRate},
+    {false, "[dimensionless]", TemporalTypes::IntervalRate},
+};
+
+std::string_view labelTitle(const std::string& label) {
+    const std::string_view text(label);
+    const std::size_t at = text.rfind(" | ");
+    if (text.size() < 3 || at == std::string_view::npos) {
+        return text;
+    }
+    return text.substr(at + 3);
+}
+
+bool strictlyIncreasingFinite(const std::vector<double>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!std::isfinite(list[i]) || (i > 0 && !(list[i] > list[i - 1]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The interval boundaries of one value per start time, or false for an unusable grid.
+bool intervalBoundaries(const std::vector<double>& times, const std::vector<double>& values,
+                        double step, double duration, std::vector<double>& boundaries) {
+    if (times.empty() || times.size() != values.size() || !std::isfinite(step) || !(step > 0.0) ||
+        !std::isfinite(duration)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const double t = times[i];
+        if (!std::isfinite(t) || t < 0.0 || !(t < duration) || (i > 0 && !(t > times[i - 1]))) {
+            return false;
+        }
+    }
+    const double last = times.back();
+    const double end = std::min(last + step, duration);
+    if (!(end > last)) {
+        return false;
+    }
+    boundaries.reserve(times.size() + 1);
+    boundaries.assign(times.begin(), times.end());
+    boundaries.push_back(end);
+    return true;
+}
+
+// Boundary samples at the n + 1 boundaries of n interval samples, `first` standing before them.
+bool toBoundarySamples(CurveRecord& curve, double first) {
+    const std::size_t n = curve.values.size();
+    if (n == 0 || curve.times.size() != n || curve.boundaries.size() != n + 1 ||
+        !strictlyIncreasingFinite(curve.boundaries) ||
+        !std::equal(curve.times.begin(), curve.times.end(), curve.boundaries.begin())) {
+        return false;
+    }
+    curve.values.insert(curve.values.begin(), first);
+    curve.times = curve.boundaries;
+    return true;
+}
+
+double roundedPad(double pad) {
+    const double e = std::pow(10.0, std::floor(std::log10(pad)));
+    if (std::isfinite(e) && e > 0.0) {
+        for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+            if (e * factor >= pad * 0.999999999999) {
+                return e * factor;
+            }
+        }
+    }
+    return pad;
+}
+
+} // namespace
+
+const char* temporalTypeWord(TemporalType type) {
+    switch (type) {
+    case TemporalTypes::IntervalRate:
+        return "interval_rate";
+    case TemporalTypes::IntervalTotal:
+        return "interval_total";
+    case TemporalTypes::CumulativeBoundary:
+        return "cumulative_boundary";
+    case TemporalTypes::StateBoundary:
+        return "state_boundary";
+    case TemporalTypes::DiscreteInterval:
+        return "discrete_interval";
+    default:
+        return "unspecified_sample";
+    }
+}
+
+const char* valueStatusWord(double value) {
+    return std::isfinite(value) ? "defined" : "undefined";
+}
+
+TemporalType seriesKindFromLabel(const std::string& label) {
+    const std::string_view title = labelTitle(label);
+    for (const LabelRule& rule : kLabelRules) {
+        const bool matches = rule.atStart ? title.starts_with(rule.marker)
+                                          : title.find(rule.marker) != std::string_view::npos;
+        if (matches) {
+            return rule.type;
+        }
+    }
+    return TemporalTypes::UnspecifiedSample;
+}
+
+bool buildSampleBoundaries(CurveRecord& curve, double step, double duration) {
+    curve.boundaries.clear();
+    std::vector<double> boundaries;
+    if (!intervalBoundaries(curve.times, curve.values, step, duration, boundaries)) {
+        return false;
+    }
+    curve.boundaries = std::move(boundaries);
+    return true;
+}
+
+bool buildSampleBoundaries(const std::vector<double>& times, const std::vector<double>& values,
+                           double step, double duration, std::vector<double>& boundaries) {
+    boundaries.clear();
+    std::vector<double> built;
+    if (!intervalBoundaries(times, values, step, duration, built)) {
+        return false;
+    }
+    boundaries = std::move(built);
+    return true;
+}
+
+bool cumulativeCurveFixup(CurveRecord& curve) {
+    if (curve.temporalType != TemporalTypes::CumulativeBoundary) {
+        return false;
+    }
+    return toBoundarySamples(curve, 0.0);
+}
+
+bool makeCurveFromSamples(CurveRecord& out, const std::vector<double>& times,
+                          const std::vector<double>& values, double step, double duration,
+                          int quantity, double initialValue) {
+    CurveRecord curve;
+    curve.temporalType = quantity == kCumulativeEnergyQuantity ? TemporalTypes::CumulativeBoundary
+                         : quantity == kStateOfChargeQuantity  ? TemporalTypes::StateBoundary
+                                                               : TemporalTypes::IntervalRate;
+    if (!intervalBoundaries(times, values, step, duration, curve.boundaries)) {
+        return false;
+    }
+    curve.times = times;
+    curve.values = values;
+    if (quantity == kCumulativeEnergyQuantity) {
+        double sum = 0.0;
+        for (std::size_t j = 0; j < curve.values.size(); ++j) {
+            sum += curve.values[j] * (curve.boundaries[j + 1] - curve.boundaries[j]);
+            curve.values[j] = sum;
+        }
+        if (!cumulativeCurveFixup(curve)) {
+            return false;
+        }
+    } else if (quantity == kStateOfChargeQuantity) {
+        if (!toBoundarySamples(curve, initialValue)) {
+            return false;
+        }
+    }
+    out = std::move(curve);
+    return true;
+}
+
+SeriesStatistics seriesStatistics(const std::vector<double>& boundaries,
+                                  const std::vector<double>& values) {
+    SeriesStatistics result;
+    if (values.empty() || boundaries.size() != values.size() + 1 ||
+        !strictlyIncreasingFinite(boundaries)) {
+        return result;
+    }
+    double weighted = 0.0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        if (!std::isfinite(v)) {
+            continue;
+        }
+        const double d = boundaries[i + 1] - boundaries[i];
+        result.coveredTime += d;
+        weighted += d * v;
+        result.minimum = std::isnan(result.minimum) ? v : std::min(result.minimum, v);
+    }
+    if (result.coveredTime > 0.0) {
+        result.mean = weighted / result.coveredTime;
+    }
+    return result;
+}
+
+void niceAxisRange(double& lo, double& hi) {
+    if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi) {
+        lo = -1.0;
+        hi = 1.0;
+        return;
+    }
+    if (lo == 0.0 && hi == 0.0) {
+        lo = -0.1;
+        hi = 0.1;
+        return;
+    }
+    const double span = hi - lo > 0.0 ? hi - lo : std::max(std::fabs(lo), std::fabs(hi));
+    const double pad = 0.1 * span;
+    if (!(pad > 0.0) || !std::isfinite(pad)) {
+        return;
+    }
+    const double rounded = roundedPad(pad);
+    if (std::isfinite(hi + rounded)) {
+        hi += rounded;
+    }
+    if (lo != 0.0 && std::isfinite(lo - rounded)) {
+        lo -= rounded;
+    }
+}
+
+std::vector<double> cumulativeEnergySeries(const std::vector<double>& values, double scale) {
+    const std::size_t n = std::min(values.size(), g_intervals.size());
+    std::vector<double> sums;
+    sums.reserve(n);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = std::max(std::min(g_duration - g_intervals[i].start, g_timeStep), 0.0);
+        sum += scale == 0.0 ? d * values[i] : d * std::max(scale * values[i], 0.0);
+        sums.push_back(sum);
+    }
+    return sums;
+}

@@ -1,0 +1,362 @@
+#include "results/stability_factors.h"
+
+#include "engine/configuration_state.h"
+#include "engine/recorded_results.h"
+#include "engine/results_state.h"
+#include "results/series_registry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace {
+
+using Row = std::vector<double>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The performance factor of one entity's schedule at non-decreasing times: the schedule is
+// resolved once and its points are walked once over the whole run.
+class PerformanceCursor {
+public:
+    PerformanceCursor(int hub, int kind, int index) {
+        for (const PerformanceEvent& event : g_performanceEvents) {
+            if (event.hub == hub && event.kind == kind && event.index == index) {
+                if (event.enabled) {
+                    points_ = &event.points;
+                }
+                return; // later events for the same entity are never consulted
+            }
+        }
+    }
+
+    // The factor at t: the percent of the last point of the longest prefix of points whose
+    // times are <= t + 1e-10, 100 % before any; that prefix only grows with t.
+    double at(double t) {
+        if (points_ == nullptr) {
+            return 1.0;
+        }
+        if (t < lastTime_) {
+            passed_ = 0;
+        }
+        lastTime_ = t;
+        while (passed_ < points_->size() && !((*points_)[passed_].time > t + 1e-10)) {
+            ++passed_;
+        }
+        return passed_ == 0 ? 1.0 : (*points_)[passed_ - 1].percent / 100.0;
+    }
+
+private:
+    const std::vector<EventPoint>* points_ = nullptr;
+    std::size_t passed_ = 0;
+    double lastTime_ = -std::numeric_limits<double>::infinity();
+};
+
+double sinkerAbsorptionCapacity() {
+    double capacity = 0.0;
+    for (const HubRecord& hub : g_hubs) {
+        for (const ResourceRecord& sinker : hub.sinkers) {
+            const double link = sinker.linkCapacity > 0.0 ? sinker.linkCapacity : sinker.power;
+            capacity += std::max(0.0, std::min(sinker.power, link) * sinker.linkEfficiency);
+        }
+    }
+    return capacity;
+}
+
+// The actual sums of the run's traces, in kW per interval.
+struct ActualPowers {
+    Row sinker, provider, external, discharge, consumer;
+    explicit ActualPowers(std::size_t n)
+        : sinker(n, 0.0), provider(n, 0.0), external(n, 0.0), discharge(n, 0.0), consumer(n, 0.0) {}
+};
+
+Row* actualRowOf(ActualPowers& actual, int kind) {
+    switch (kind) {
+    case EntityKinds::Sinker:
+        return &actual.sinker;
+    case EntityKinds::Provider:
+        return &actual.provider;
+    case EntityKinds::ExternalProvider:
+        return &actual.external;
+    case EntityKinds::BStorage:
+        return &actual.discharge;
+    case EntityKinds::Consumer:
+        return &actual.consumer;
+    default:
+        return nullptr;
+    }
+}
+
+ActualPowers sumActualPowers(std::size_t n) {
+    ActualPowers actual(n);
+    for (const EntityTrace& trace : g_entityTraces) {
+        Row* row = actualRowOf(actual, trace.kind);
+        if (row == nullptr) {
+            continue;
+        }
+        const std::size_t count = std::min(n, trace.power.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            (*row)[k] += std::max(0.0, trace.power[k]);
+        }
+    }
+    return actual;
+}
+
+Row availableExternalPower(const std::vector<double>& times) {
+    Row available(times.size(), 0.0);
+    for (std::size_t h = 0; h < g_externalProviders.size() && h < g_hubs.size(); ++h) {
+        const ExternalProviderRecord& provider = g_externalProviders[h];
+        if (!provider.enabled || !(provider.pmax > 0.0) || !(provider.lineCapacity > 0.0)) {
+            continue;
+        }
+        PerformanceCursor performance(static_cast<int>(h), EntityKinds::ExternalProvider, 0);
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            const double f = performance.at(times[k]);
+            available[k] +=
+                std::min(provider.lineCapacity, std::max(0.0, std::max(0.0, f) * provider.pmax));
+        }
+    }
+    return available;
+}
+
+const EntityTrace* batteryTrace(int hub, const std::string& id) {
+    for (const EntityTrace& trace : g_entityTraces) {
+        if (trace.hub == hub && trace.kind == EntityKinds::BStorage && trace.name == id) {
+            return &trace;
+        }
+    }
+    return nullptr;
+}
+
+bool dischargeable(const ResourceRecord& battery) {
+    return battery.capacity > 0.0 && battery.power > 0.0 && battery.linkCapacity > 0.0 &&
+           battery.linkEfficiency > 0.0;
+}
+
+// Discharge power the batteries could have given in each interval from the state of charge
+// they started it with.
+Row availableBatteryPower(const std::vector<double>& times) {
+    Row available(times.size(), 0.0);
+    for (std::size_t h = 0; h < g_hubs.size(); ++h) {
+        const auto& batteries = g_hubs[h].bStorage;
+        for (std::size_t j = 0; j < batteries.size(); ++j) {
+            const ResourceRecord& battery = batteries[j];
+            if (!dischargeable(battery)) {
+                continue;
+            }
+            const EntityTrace* trace = batteryTrace(static_cast<int>(h), battery.id);
+            PerformanceCursor performance(static_cast<int>(h), EntityKinds::BStorage,
+                                          static_cast<int>(j));
+            for (std::size_t k = 0; k < times.size(); ++k) {
+                const double d = std::min(g_duration - times[k], g_timeStep);
+                if (d <= 1e-12) {
+                    continue;
+                }
+                const bool recorded = k > 0 && trace != nullptr && trace->soc.size() > k - 1;
+                const double soc = recorded ? trace->soc[k - 1] : battery.initialSoc;
+                const double powerLimit = std::min(
+                    battery.linkCapacity, std::max(0.0, performance.at(times[k])) * battery.power);
+                const double energyLimit =
+                    std::max(0.0, (soc - battery.minSoc) * battery.capacity / 100.0) / d;
+                available[k] +=
+                    std::max(0.0, std::min(powerLimit, energyLimit)) * battery.linkEfficiency;
+            }
+        }
+    }
+    return available;
+}
+
+// The offered power of the Providers, or the actual Provider sums when no offer row covers
+// the run.
+Row internalSupply(Row actualProviders, std::size_t n) {
+    Row offered(n, 0.0);
+    bool matched = false;
+    for (const Row& row : g_providerOfferedPower) {
+        if (row.size() != n) {
+            continue;
+        }
+        matched = true;
+        for (std::size_t k = 0; k < n; ++k) {
+            offered[k] += std::max(0.0, row[k]);
+        }
+    }
+    return matched ? offered : actualProviders;
+}
+
+double flowFactor(double load, double capacity) {
+    return capacity > 1e-12 ? 1.0 / (load / capacity + 1.0) : kNaN;
+}
+
+std::string directionText(int from, int to) {
+    return "HUB" + std::to_string(from + 1) + " to HUB" + std::to_string(to + 1);
+}
+
+std::string tlsfLabel(int from, int to) {
+    return "TLSF " + directionText(from, to) + " [dimensionless]";
+}
+
+struct LineFactors {
+    Row forwardFactor, forwardSent, reverseFactor, reverseSent;
+};
+
+// Both directional factors of every line per interval; each finite one joins the GSF sum.
+// One pass over the interval records, each read once.
+std::vector<LineFactors> lineFactors(Row& gsfSum, Row& gsfTerms) {
+    const std::size_t n = g_intervals.size();
+    std::vector<LineFactors> lines(g_lines.size(), LineFactors{Row(n), Row(n), Row(n), Row(n)});
+    for (std::size_t k = 0; k < n; ++k) {
+        const IntervalRecord& interval = g_intervals[k];
+        for (std::size_t l = 0; l < g_lines.size(); ++l) {
+            const LineRecord& line = g_lines[l];
+            const double capAB =
+                l < interval.limitAB.size() ? interval.limitAB[l] : line.capacityAB;
+            const double q = l < interval.net.size() ? interval.net[l] : 0.0;
+            const double sentAB =
+                l < interval.sentAB.size() ? interval.sentAB[l] : std::max(q, 0.0);
+            const double sentBA =
+                l < interval.sentBA.size() ? interval.sentBA[l] : std::max(-q, 0.0);
+            const double capBA =
+                l < interval.limitBA.size() ? interval.limitBA[l] : line.capacityBA;
+            const double forward = flowFactor(sentAB, capAB);
+            const double reverse = flowFactor(sentBA, capBA);
+            for (double factor : {forward, reverse}) {
+                if (std::isfinite(factor)) {
+                    gsfSum[k] += factor;
+                    gsfTerms[k] += 1.0;
+                }
+            }
+            LineFactors& result = lines[l];
+            result.forwardFactor[k] = forward;
+            result.forwardSent[k] = sentAB;
+            result.reverseFactor[k] = reverse;
+            result.reverseSent[k] = sentBA;
+        }
+    }
+    return lines;
+}
+
+// Group 3 copies of the directional factors of one line, found among the entries present
+// when its scan begins.
+void copyLineFactorsToOverview(const LineRecord& line) {
+    const std::string forward = tlsfLabel(line.hubA, line.hubB);
+    const std::string reverse = tlsfLabel(line.hubB, line.hubA);
+    const std::size_t present = g_stabilitySeries.size();
+    for (std::size_t i = 0; i < present; ++i) {
+        const std::string& label = g_stabilitySeries[i].name;
+        if (label == forward || label == reverse) {
+            EntityTrace copy = g_stabilitySeries[i];
+            g_stabilitySeries.push_back(std::move(copy));
+            g_stabilitySeriesGroups.push_back(StabilityGroups::Overview);
+        }
+    }
+}
+
+} // namespace
+
+void computeStabilityFactors() {
+    g_stabilitySeries.clear();
+    g_stabilitySeriesGroups.clear();
+    const std::size_t n = g_intervals.size();
+    std::vector<double> times(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        times[k] = g_intervals[k].start;
+    }
+
+    const double sinkerCapacity = sinkerAbsorptionCapacity();
+    ActualPowers actual = sumActualPowers(n);
+    Row external = availableExternalPower(times);
+    Row battery = availableBatteryPower(times);
+    Row available = internalSupply(std::move(actual.provider), n);
+
+    Row ssf(n, 1.0), psf(n, 1.0), gsf(n, 1.0), gsfTerms(n, 2.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        available[k] = battery[k] + external[k] + available[k];
+        if (sinkerCapacity > 1e-12) {
+            ssf[k] = 1.0 / (actual.sinker[k] / sinkerCapacity + 1.0);
+        }
+        const double supplyAndDemand = available[k] + actual.consumer[k];
+        if (supplyAndDemand > 1e-12) {
+            psf[k] = available[k] / supplyAndDemand;
+        }
+        gsf[k] = psf[k] + ssf[k];
+    }
+
+    registerStabilitySeries(StabilityGroups::Sinker, "SSF(t) [dimensionless]", ssf);
+    registerStabilitySeries(StabilityGroups::Sinker, "Total Sinker absorbed power [kW]",
+                            std::move(actual.sinker));
+
+    std::vector<LineFactors> allLineFactors = lineFactors(gsf, gsfTerms);
+    for (std::size_t l = 0; l < g_lines.size(); ++l) {
+        const LineRecord& line = g_lines[l];
+        LineFactors& factors = allLineFactors[l];
+        const int a = line.hubA;
+        const int b = line.hubB;
+        registerStabilitySeries(StabilityGroups::Transmission, tlsfLabel(a, b),
+                                std::move(factors.forwardFactor));
+        registerStabilitySeries(StabilityGroups::Transmission,
+                                "Actual transfer " + directionText(a, b) + " [kW]",
+                                std::move(factors.forwardSent));
+        registerStabilitySeries(StabilityGroups::Transmission, tlsfLabel(b, a),
+                                std::move(factors.reverseFactor));
+        registerStabilitySeries(StabilityGroups::Transmission,
+                                "Actual transfer " + directionText(b, a) + " [kW]",
+                                std::move(factors.reverseSent));
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        gsf[k] = gsf[k] / gsfTerms[k];
+    }
+
+    registerStabilitySeries(StabilityGroups::Supply, "PSF(t) [dimensionless]", psf);
+    registerStabilitySeries(StabilityGroups::Supply,
+                            "Total internal + external + battery AVAILABLE power [kW]",
+                            std::move(available));
+    registerStabilitySeries(StabilityGroups::Supply, "Available External Provider power [kW]",
+                            std::move(external));
+    registerStabilitySeries(StabilityGroups::Supply,
+                            "Actual External Provider purchased power [kW]",
+                            std::move(actual.external));
+    registerStabilitySeries(StabilityGroups::Supply,
+                            "Available Battery Storage discharge power (start-of-step SOC) [kW]",
+                            std::move(battery));
+    registerStabilitySeries(StabilityGroups::Supply, "Actual Battery Storage discharge power [kW]",
+                            std::move(actual.discharge));
+    registerStabilitySeries(StabilityGroups::Supply, "Total Consumer requested power [kW]",
+                            std::move(actual.consumer));
+
+    registerStabilitySeries(StabilityGroups::Overview, "GSF(t) [dimensionless]", std::move(gsf));
+    registerStabilitySeries(StabilityGroups::Overview, "SSF(t) [dimensionless]", std::move(ssf));
+    for (const LineRecord& line : g_lines) {
+        copyLineFactorsToOverview(line);
+    }
+    registerStabilitySeries(StabilityGroups::Overview, "PSF(t) [dimensionless]", std::move(psf));
+}
+
+std::vector<CurveRecord> selectStabilitySeries(std::uint32_t mask) {
+    std::vector<CurveRecord> curves;
+    if (!g_resultsValid || g_intervals.empty()) {
+        return curves;
+    }
+    computeStabilityFactors();
+    std::vector<double> times;
+    times.reserve(g_intervals.size());
+    for (const IntervalRecord& interval : g_intervals) {
+        times.push_back(interval.start);
+    }
+    for (std::size_t i = 0; i < g_stabilitySeries.size(); ++i) {
+        const auto bit = static_cast<std::uint32_t>(g_stabilitySeriesGroups[i]) % 32u;
+        if ((mask & (1u << bit)) == 0) {
+            continue;
+        }
+        CurveRecord curve;
+        curve.name = g_stabilitySeries[i].name;
+        curve.times = times;
+        curve.values = g_stabilitySeries[i].power;
+        curve.temporalType = TemporalTypes::IntervalRate;
+        if (buildSampleBoundaries(curve, g_timeStep, g_duration)) {
+            curves.push_back(std::move(curve));
+        }
+    }
+    return curves;
+}
