@@ -11,6 +11,11 @@ void writeStabilityReportMessages() {
     notifyUser("Run a completed simulation first.");
 }
 
+void appendStabilityMessage(std::string& result, const std::string& text) {
+    result += text;
+    result += '\n';
+}
+
 } // namespace
 
 bool ezuResultsAvailable() {
@@ -27,10 +32,7 @@ std::string ezuStabilityReport() {
     struct SinkRemoval {
         ~SinkRemoval() { g_messageSink = nullptr; }
     } removal;
-    g_messageSink = [&result](const std::string& text) {
-        result += text;
-        result += '\n';
-    };
+    g_messageSink = [&result](const std::string& text) { appendStabilityMessage(result, text); };
     writeStabilityReportMessages();
     return result;
 }
