@@ -7,6 +7,7 @@ EZU_PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales-all qpdf poppler-utils xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

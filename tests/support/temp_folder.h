@@ -12,6 +12,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
     std::filesystem::path path_;
@@ -31,3 +32,7 @@ private:
 
 // The whole file as bytes; empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& path);
+std::string readTextFile(const std::string& path);
+
+// Writes the bytes to a file, replacing it.
+void writeTextFile(const std::string& path, const std::string& bytes);

@@ -1,0 +1,106 @@
+#include "engine/file_replacement.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string systemReason() {
+    return std::generic_category().message(errno);
+}
+
+// The file a symbolic link points to is the one to replace, not the link.
+fs::path replacementTarget(const std::string& path) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        fs::path resolved = fs::weakly_canonical(path, error);
+        if (!error) {
+            return resolved;
+        }
+    }
+    return fs::path(path);
+}
+
+// A new, exclusive file in the target's folder, so that the rename stays on one file system.
+int createTemporaryBeside(const fs::path& target, fs::path& temporary) {
+    static unsigned counter = 0;
+    const std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target.parent_path() / (stem + "-" + std::to_string(++counter));
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// An existing file keeps its permissions across the replacement.
+bool keepPermissions(int fd, const fs::path& target) {
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) != 0) {
+        return errno == ENOENT;
+    }
+    return fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
+bool fail(std::string& error, const std::string& what, const fs::path& temporary) {
+    error = what + ": " + systemReason();
+    if (!temporary.empty()) {
+        const int saved = errno;
+        unlink(temporary.c_str());
+        errno = saved;
+    }
+    return false;
+}
+
+} // namespace
+
+bool replaceFileContents(const std::string& path, std::string_view bytes, std::string& error) {
+    const fs::path target = replacementTarget(path);
+    std::error_code statusError;
+    if (fs::is_directory(target, statusError)) {
+        error = "The path names a folder: " + path;
+        return false;
+    }
+    fs::path temporary;
+    const int fd = createTemporaryBeside(target, temporary);
+    if (fd < 0) {
+        return fail(error, "Cannot create a temporary file beside " + path, {});
+    }
+    if (!keepPermissions(fd, target) || !writeAll(fd, bytes) || fsync(fd) != 0) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return fail(error, "Cannot write " + temporary.string(), temporary);
+    }
+    if (close(fd) != 0) {
+        return fail(error, "Cannot close " + temporary.string(), temporary);
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        return fail(error, "Cannot replace " + path, temporary);
+    }
+    return true;
+}

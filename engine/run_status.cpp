@@ -1,0 +1,38 @@
+#include "engine/run_status.h"
+
+#include "engine/message_routing.h"
+#include "engine/recorded_results.h"
+
+namespace {
+
+// Until the statistical report can be written, every request gets the answer given without
+// results.
+void writeStabilityReportMessages() {
+    notifyUser("Run a completed simulation first.");
+}
+
+void appendStabilityMessage(std::string& result, const std::string& text) {
+    result += text;
+    result += '\n';
+}
+
+} // namespace
+
+bool ezuResultsAvailable() {
+    return g_resultsValid && !g_intervals.empty();
+}
+
+RunProgress ezuRunProgress() {
+    return g_runProgress;
+}
+
+std::string ezuStabilityReport() {
+    std::string result;
+    // The sink points into `result`, so it must not outlive this call, whatever happens.
+    struct SinkRemoval {
+        ~SinkRemoval() { g_messageSink = nullptr; }
+    } removal;
+    g_messageSink = [&result](const std::string& text) { appendStabilityMessage(result, text); };
+    writeStabilityReportMessages();
+    return result;
+}

@@ -1,0 +1,97 @@
+#include "engine/file_replacement.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> folderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FileReplacementTest, ReplacesTheFileWhole) {
+    TempFolder folder;
+    const std::string path = folder.file("project.orx");
+    std::string error;
+    ASSERT_TRUE(replaceFileContents(path, "first version, rather long\n", error)) << error;
+    ASSERT_TRUE(replaceFileContents(path, "second\n", error)) << error;
+    EXPECT_EQ(readTextFile(path), "second\n");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"project.orx"});
+}
+
+// Root ignores folder permissions, so these failures are made in ways that hold for root too.
+TEST(FileReplacementTest, APathInsideARegularFileFailsAndLeavesThatFile) {
+    TempFolder folder;
+    const std::string plain = folder.file("plain");
+    writeTextFile(plain, "not a folder");
+    std::string error;
+    EXPECT_FALSE(replaceFileContents(plain + "/project.orx", "new", error));
+    EXPECT_NE(error.find("Cannot create a temporary file beside"), std::string::npos) << error;
+    EXPECT_EQ(readTextFile(plain), "not a folder");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"plain"});
+}
+
+TEST(FileReplacementTest, AFolderIsNeverReplaced) {
+    TempFolder folder;
+    const fs::path target = folder.path() / "project.orx";
+    fs::create_directory(target);
+    writeTextFile((target / "inside").string(), "kept");
+    std::string error;
+    EXPECT_FALSE(replaceFileContents(target.string(), "new", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(readTextFile((target / "inside").string()), "kept");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"project.orx"});
+}
+
+// A file size limit makes the write fail part-way, as a full disk would, also for root.
+TEST(FileReplacementTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    TempFolder folder;
+    const std::string path = folder.file("project.orx");
+    writeTextFile(path, "old project\n");
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = replaceFileContents(path, std::string(4096, 'n'), error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
+    EXPECT_EQ(readTextFile(path), "old project\n");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"project.orx"});
+}
+
+TEST(FileReplacementTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {
+    TempFolder folder;
+    const fs::path real = folder.path() / "real.orx";
+    const fs::path link = folder.path() / "link.orx";
+    writeTextFile(real.string(), "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, link);
+    std::string error;
+    ASSERT_TRUE(replaceFileContents(link.string(), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(readTextFile(real.string()), "new");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+} // namespace
