@@ -103,6 +103,22 @@ void hopPathsBetweenAllPairs(benchmark::State& state, HopSearch search, Topology
     state.SetItemsProcessed(state.iterations() * hubs * hubs);
 }
 
+// The same on one graph built for the unchanged line state, as between two bookings.
+void hopPathsOnOneGraph(benchmark::State& state, Topology topology, int hubs) {
+    installNetwork(topology, hubs);
+    const LineFlowState lines = makeLineFlowState(0.0);
+    std::vector<OrxHop> path;
+    for (auto _ : state) {
+        const RouteGraph graph(lines, RoutePurpose::Transfer);
+        for (int to = 0; to < hubs; ++to) {
+            for (int from = 0; from < hubs; ++from) {
+                benchmark::DoNotOptimize(findHopPath(graph, from, to, path));
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * hubs * hubs);
+}
+
 // Every target asks every source in turn with one shared record, as a battery purchase does.
 void supplyRoutesToAllTargets(benchmark::State& state, SupplySearch search, Topology topology,
                               int hubs) {
@@ -114,6 +130,23 @@ void supplyRoutesToAllTargets(benchmark::State& state, SupplySearch search, Topo
             SupplyRoute best;
             for (int source = 0; source < hubs; ++source) {
                 search(lines, target, price, source, best);
+            }
+            benchmark::DoNotOptimize(best);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * hubs * hubs);
+}
+
+void supplyRoutesOnOneGraph(benchmark::State& state, Topology topology, int hubs) {
+    installNetwork(topology, hubs);
+    const LineFlowState lines = makeLineFlowState(0.0);
+    const std::vector<double> price = hubPrices(hubs);
+    for (auto _ : state) {
+        const RouteGraph graph(lines, RoutePurpose::Transfer);
+        for (int target = 0; target < hubs; ++target) {
+            SupplyRoute best;
+            for (int source = 0; source < hubs; ++source) {
+                findBestSupplyRoute(graph, target, price, source, best);
             }
             benchmark::DoNotOptimize(best);
         }
@@ -160,12 +193,20 @@ BENCHMARK_CAPTURE(hopPathsBetweenAllPairs, uniformMesh32, findHopPath, Topology:
 BENCHMARK_CAPTURE(hopPathsBetweenAllPairs, ring32, findHopPath, Topology::Ring, 32)
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK_CAPTURE(hopPathsOnOneGraph, mesh32, Topology::Mesh, 32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hopPathsOnOneGraph, ring32, Topology::Ring, 32)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(supplyRoutesToAllTargets, mesh32, findBestSupplyRoute, Topology::Mesh, 32)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(supplyRoutesToAllTargets, uniformMesh32, findBestSupplyRoute,
                   Topology::UniformMesh, 32)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(supplyRoutesToAllTargets, ring32, findBestSupplyRoute, Topology::Ring, 32)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(supplyRoutesOnOneGraph, mesh32, Topology::Mesh, 32)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(supplyRoutesOnOneGraph, ring32, Topology::Ring, 32)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(sinkerRouteOfOnePass, mesh32, findSinkerRoute, Topology::Mesh, 32)

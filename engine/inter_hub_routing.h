@@ -9,6 +9,8 @@
 
 #include <vector>
 
+constexpr int kMaxResidualRoutePasses = 100000;
+
 // Sends at most `available` kW from the path's first HUB to cover at most `demand` kW at its
 // last, within every hop's residual; books each hop and the HUBs' exported and imported
 // energies (power x dt). Returns the power delivered at the target (0 when nothing moves);
@@ -22,5 +24,3 @@ double transferAlongPath(LineFlowState& state, const std::vector<OrxHop>& path, 
 // updates `surplus` and `absorbed`, and logs each route at time t.
 void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
                             LineFlowState& state, double t, double dt);
-
-constexpr int kMaxResidualRoutePasses = 100000;

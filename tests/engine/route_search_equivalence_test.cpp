@@ -10,6 +10,7 @@
 #include "support/engine_fixture.h"
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ namespace {
 
 class RandomNetwork {
 public:
-    explicit RandomNetwork(std::uint64_t seed) : rng_(seed) {}
+    explicit RandomNetwork(std::uint64_t seed, bool refusedValues = false)
+        : rng_(seed), refusedValues_(refusedValues) {}
 
     template <typename T> T pick(const std::vector<T>& values) {
         return values[rng_() % values.size()];
@@ -105,6 +107,10 @@ private:
         line.efficiencyBA = pick(efficiencies);
         line.length = pick<double>(
             {0.0, 0.1, 0.2, 0.3, 1.0, 2.0, 3.0, 10.0, 10.0 + 5e-10, 10.0 + 2e-9, 1e-10, 5e-11});
+        if (refusedValues_ && chance(20)) {
+            line.length = pick<double>({std::numeric_limits<double>::infinity(),
+                                        std::numeric_limits<double>::quiet_NaN(), -1.0});
+        }
         line.singleDirection = chance(60);
         return line;
     }
@@ -116,6 +122,7 @@ private:
     }
 
     std::mt19937_64 rng_;
+    bool refusedValues_;
 };
 
 using RouteSearchEquivalenceTest = EngineFixture;
@@ -203,6 +210,44 @@ TEST_F(RouteSearchEquivalenceTest, SinkerRoutesMatchTheEnumeration) {
         multiHop += fast.lines.size() > 1 ? 1 : 0;
     }
     EXPECT_GT(multiHop, 20);
+}
+
+// Lengths that the rule check refuses (infinite, NaN, negative) void the orderings the fast
+// searches rely on; they must then fall back to choosing exactly as the enumeration does.
+TEST_F(RouteSearchEquivalenceTest, RefusedLengthsStillChooseLikeTheEnumeration) {
+    for (int n = 0; n < 200; ++n) {
+        RandomNetwork network(20000 + n, true);
+        const LineFlowState state = network.install();
+        const std::vector<double> price = network.prices();
+        const std::vector<double> surplus = network.surpluses();
+        const SinkerPowerTable absorbed = network.absorbed();
+        const int hubs = static_cast<int>(g_hubs.size());
+        SinkerRoute fastSinker;
+        SinkerRoute literalSinker;
+        for (int a = 0; a < hubs; ++a) {
+            SupplyRoute fastSupply;
+            SupplyRoute literalSupply;
+            for (int b = 0; b < hubs; ++b) {
+                std::vector<OrxHop> fast;
+                std::vector<OrxHop> literal;
+                findHopPath(state, a, b, fast);
+                literalFindHopPath(state, a, b, literal);
+                ASSERT_EQ(fast, literal) << "network " << n << " from " << a << " to " << b;
+                findBestSupplyRoute(state, a, price, b, fastSupply);
+                literalFindBestSupplyRoute(state, a, price, b, literalSupply);
+                // NaN distances compare unequal to themselves; compare the chosen routes.
+                ASSERT_EQ(fastSupply.found, literalSupply.found) << "network " << n;
+                ASSERT_EQ(fastSupply.source, literalSupply.source) << "network " << n;
+                ASSERT_EQ(fastSupply.path, literalSupply.path) << "network " << n;
+            }
+            findSinkerRoute(state, a, 0.0, absorbed, surplus[a], fastSinker);
+            literalFindSinkerRoute(state, a, 0.0, absorbed, surplus[a], literalSinker);
+            ASSERT_EQ(fastSinker.found, literalSinker.found) << "network " << n;
+            ASSERT_EQ(fastSinker.hub, literalSinker.hub) << "network " << n;
+            ASSERT_EQ(fastSinker.sinker, literalSinker.sinker) << "network " << n;
+            ASSERT_EQ(fastSinker.lines, literalSinker.lines) << "network " << n;
+        }
+    }
 }
 
 } // namespace
