@@ -24,17 +24,17 @@ void appendInterval(bool withRecord) {
             trace.soc.push_back(50.0);
         }
     }
-    for (auto* table :
-         {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
-          &g_providerUnsoldCompensation, &g_providerUnsoldValue, &g_consumerSettlementPrice}) {
+    for (auto* table : {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
+                        &g_providerUnsoldCompensation, &g_providerUnsoldValue,
+                        &g_consumerSettlementPrice}) {
         for (auto& row : *table) {
             row.push_back(2.0);
         }
     }
-    for (auto* table :
-         {&g_batterySellingOffer, &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
-          &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batteryChargedEnergy,
-          &g_batteryDischargedEnergy}) {
+    for (auto* table : {&g_batterySellingOffer, &g_batteryChargingExpenditure,
+                        &g_batteryDischargeCostBasis, &g_batteryDischargeRevenue,
+                        &g_batteryInventoryValue, &g_batteryChargedEnergy,
+                        &g_batteryDischargedEnergy}) {
         for (auto& hub : *table) {
             for (auto& battery : hub) {
                 battery.push_back(3.0);
@@ -77,7 +77,8 @@ TEST_F(RecordedResultsTest, EntityListFollowsEachHubWithItsExternalProvider) {
     const auto traces = buildEntityList(g_configuration);
     EXPECT_EQ(names(traces),
               (std::vector<std::string>{"HUB1_Prov1", "HUB1_Cons1", "HUB1_Bat1", "HUB1_External",
-                                        "HUB2_Prov1", "HUB2_Cons1", "HUB2_Bat1", "HUB2_External"}));
+                                        "HUB2_Prov1", "HUB2_Cons1", "HUB2_Bat1",
+                                        "HUB2_External"}));
     EXPECT_EQ(traces[3].kind, EntityKinds::ExternalProvider);
     EXPECT_EQ(traces[3].hub, 0);
     EXPECT_EQ(traces[3].tariff, 0.3);
@@ -135,15 +136,15 @@ TEST_F(RecordedResultsTest, InvalidateResultsEmptiesEveryTable) {
     EXPECT_TRUE(g_intervals.empty());
     EXPECT_TRUE(g_hubTotals.empty());
     EXPECT_TRUE(g_entityTraces.empty());
-    for (auto* table :
-         {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
-          &g_providerUnsoldCompensation, &g_providerUnsoldValue, &g_consumerSettlementPrice}) {
+    for (auto* table : {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
+                        &g_providerUnsoldCompensation, &g_providerUnsoldValue,
+                        &g_consumerSettlementPrice}) {
         EXPECT_TRUE(table->empty());
     }
-    for (auto* table :
-         {&g_batterySellingOffer, &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
-          &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batteryChargedEnergy,
-          &g_batteryDischargedEnergy}) {
+    for (auto* table : {&g_batterySellingOffer, &g_batteryChargingExpenditure,
+                        &g_batteryDischargeCostBasis, &g_batteryDischargeRevenue,
+                        &g_batteryInventoryValue, &g_batteryChargedEnergy,
+                        &g_batteryDischargedEnergy}) {
         EXPECT_TRUE(table->empty());
     }
     EXPECT_TRUE(g_procurementFundingBalance.empty());

@@ -20,16 +20,10 @@ struct RuleCase {
     std::string expected; // empty: the check passes
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
-ResourceRecord& bat(ConfigurationAggregate& c) {
-    return c.hubs[0].bStorage[0];
-}
-ResourceRecord& prov(ConfigurationAggregate& c) {
-    return c.hubs[0].providers[0];
-}
+ResourceRecord& bat(ConfigurationAggregate& c) { return c.hubs[0].bStorage[0]; }
+ResourceRecord& prov(ConfigurationAggregate& c) { return c.hubs[0].providers[0]; }
 
 PerformanceEvent event(int hub, int kind, int index, std::vector<EventPoint> points = {}) {
     PerformanceEvent e;
@@ -81,69 +75,22 @@ const RuleCase kCases[] = {
     {"NaNStep", [](auto& c) { c.step = kNaN; }, "Invalid simulation duration or time step"},
     {"NaNReservedValue", [](auto& c) { c.reservedSimValue = kNaN; },
      "Invalid simulation duration or time step"},
-    {"ModeBHorizonOneStep",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = 0.5;
-     },
-     ""},
-    {"ModeBHorizonTwoSteps",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = 1.0;
-     },
-     ""},
-    {"ModeBHorizonHalfDuration",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = 12.0;
-     },
-     ""},
-    {"ModeBHorizonNotAMultiple",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = 0.75;
-     },
-     kModeBText},
-    {"ModeBHorizonBelowStep",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = 0.4;
-     },
-     kModeBText},
-    {"ModeBHorizonAboveHalf",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = 12.5;
-     },
-     kModeBText},
+    {"ModeBHorizonOneStep", [](auto& c) { c.mode = 1; c.horizon = 0.5; }, ""},
+    {"ModeBHorizonTwoSteps", [](auto& c) { c.mode = 1; c.horizon = 1.0; }, ""},
+    {"ModeBHorizonHalfDuration", [](auto& c) { c.mode = 1; c.horizon = 12.0; }, ""},
+    {"ModeBHorizonNotAMultiple", [](auto& c) { c.mode = 1; c.horizon = 0.75; }, kModeBText},
+    {"ModeBHorizonBelowStep", [](auto& c) { c.mode = 1; c.horizon = 0.4; }, kModeBText},
+    {"ModeBHorizonAboveHalf", [](auto& c) { c.mode = 1; c.horizon = 12.5; }, kModeBText},
     {"ModeBHorizonWithinMultipleTolerance",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = 1.0 + 0.5e-7;
-     },
-     ""},
+     [](auto& c) { c.mode = 1; c.horizon = 1.0 + 0.5e-7; }, ""},
     {"ModeBHorizonOutsideMultipleTolerance",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = 1.0 + 1e-7;
-     },
-     kModeBText},
-    {"ModeBHorizonNaN",
-     [](auto& c) {
-         c.mode = 1;
-         c.horizon = kNaN;
-     },
-     kModeBText},
+     [](auto& c) { c.mode = 1; c.horizon = 1.0 + 1e-7; }, kModeBText},
+    {"ModeBHorizonNaN", [](auto& c) { c.mode = 1; c.horizon = kNaN; }, kModeBText},
     {"ModeAIgnoresHorizonRange", [](auto& c) { c.horizon = 0.3; }, ""},
     {"ModeANonFiniteHorizon", [](auto& c) { c.horizon = kInf; }, kModeBText},
     {"ModeTwo", [](auto& c) { c.mode = 2; }, "Invalid mode"},
     {"TooManyResources", [](auto& c) { c.hubs[1].sinkers.resize(201); }, "Too many resources"},
-    {"BatteryMinEqualsMax",
-     [](auto& c) {
-         bat(c).minSoc = 50;
-         bat(c).maxSoc = 50;
-     },
+    {"BatteryMinEqualsMax", [](auto& c) { bat(c).minSoc = 50; bat(c).maxSoc = 50; },
      "Invalid resource in HUB1 / B_Storage"},
     {"BatteryInitialBelowMinimumPasses", [](auto& c) { bat(c).initialSoc = 10; }, ""},
     {"BatteryMaxChargeLegacy", [](auto& c) { bat(c).maxCharge = -1; }, ""},
@@ -193,7 +140,10 @@ const RuleCase kCases[] = {
     {"EnabledExternalWithZeroPmax", [](auto& c) { c.externalProviders[1].enabled = true; },
      "Invalid external provider for HUB2"},
     {"EnabledExternalValid",
-     [](auto& c) { c.externalProviders[0] = {false, "", true, 10, 0.3, 10, 0}; }, ""},
+     [](auto& c) {
+         c.externalProviders[0] = {false, "", true, 10, 0.3, 10, 0};
+     },
+     ""},
     {"EnabledExternalNaNLength",
      [](auto& c) { c.externalProviders[0] = {false, "", true, 10, 0.3, 10, kNaN}; },
      "Invalid external provider for HUB1"},
@@ -239,10 +189,7 @@ const RuleCase kCases[] = {
          prov(c).profile = {{1, 10}, {24, 10}};
      },
      "Profile must start at zero and end at its inferred cycle time"},
-    {"ProfileZeroPeriod",
-     [](auto& c) {
-         prov(c).profile = {{0, 10}, {24, 10}};
-     },
+    {"ProfileZeroPeriod", [](auto& c) { prov(c).profile = {{0, 10}, {24, 10}}; },
      "Invalid profile period/sample count"},
     {"ProfileTooManySamples",
      [](auto& c) {
@@ -263,10 +210,7 @@ const RuleCase kCases[] = {
      },
      "Invalid time profile: times must be strictly increasing from 0 to period"},
     {"BatteryProfileNotExamined",
-     [](auto& c) {
-         bat(c).profile = {{5, -1}};
-     },
-     ""},
+     [](auto& c) { bat(c).profile = {{5, -1}}; }, ""},
     {"SwappedDuplicateLine",
      [](auto& c) {
          LineRecord line = c.lines[0];
@@ -284,36 +228,25 @@ const RuleCase kCases[] = {
     {"LineNaNLength", [](auto& c) { c.lines[0].length = kNaN; }, "Invalid inter-HUB link #1"},
     {"LineZeroEfficiency", [](auto& c) { c.lines[0].efficiencyBA = 0; },
      "Invalid inter-HUB link #1"},
-    {"ExternalEventIndexOne", [](auto& c) { c.performanceEvents.push_back(event(0, 4, 1)); },
+    {"ExternalEventIndexOne",
+     [](auto& c) { c.performanceEvents.push_back(event(0, 4, 1)); },
      "Event references a missing supply entity"},
     {"ConsumerEvent", [](auto& c) { c.performanceEvents.push_back(event(0, 1, 0)); },
      "Event references a missing supply entity"},
     {"EventWithoutPointsPasses", [](auto& c) { c.performanceEvents.push_back(event(1, 2, 0)); },
      ""},
     {"ExternalEventOnDisabledProviderPasses",
-     [](auto& c) {
-         c.performanceEvents.push_back(event(1, 4, 0, {{0, 50}}));
-     },
-     ""},
+     [](auto& c) { c.performanceEvents.push_back(event(1, 4, 0, {{0, 50}})); }, ""},
     {"EventPercentAbove100",
-     [](auto& c) {
-         c.performanceEvents.push_back(event(0, 0, 0, {{0, 50}, {1, 100.5}}));
-     },
+     [](auto& c) { c.performanceEvents.push_back(event(0, 0, 0, {{0, 50}, {1, 100.5}})); },
      "Event times must increase strictly and performance must be 0..100%"},
     {"EventTimesNotIncreasing",
-     [](auto& c) {
-         c.performanceEvents.push_back(event(0, 0, 0, {{2, 50}, {2, 60}}));
-     },
+     [](auto& c) { c.performanceEvents.push_back(event(0, 0, 0, {{2, 50}, {2, 60}})); },
      "Event times must increase strictly and performance must be 0..100%"},
     {"EventNaNTime",
-     [](auto& c) {
-         c.performanceEvents.push_back(event(0, 0, 0, {{kNaN, 50}}));
-     },
+     [](auto& c) { c.performanceEvents.push_back(event(0, 0, 0, {{kNaN, 50}})); },
      "Event times must increase strictly and performance must be 0..100%"},
-    {"DeratingEmptyWindow",
-     [](auto& c) {
-         c.deratingWindows.push_back({0, 5, 5, 0.5});
-     },
+    {"DeratingEmptyWindow", [](auto& c) { c.deratingWindows.push_back({0, 5, 5, 0.5}); },
      "Invalid power event #1"},
     {"DeratingSecondWindowInfinite",
      [](auto& c) {
@@ -321,16 +254,9 @@ const RuleCase kCases[] = {
          c.deratingWindows.push_back({1, 1, kInf, 0.5});
      },
      "Invalid power event #2"},
-    {"DeratingFractionAboveOne",
-     [](auto& c) {
-         c.deratingWindows.push_back({0, 1, 5, 1.5});
-     },
+    {"DeratingFractionAboveOne", [](auto& c) { c.deratingWindows.push_back({0, 1, 5, 1.5}); },
      "Invalid power event #1"},
-    {"DeratingValid",
-     [](auto& c) {
-         c.deratingWindows.push_back({1, 0, 5, 1.0});
-     },
-     ""},
+    {"DeratingValid", [](auto& c) { c.deratingWindows.push_back({1, 0, 5, 1.0}); }, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleCheckTest, ::testing::ValuesIn(kCases),
@@ -375,8 +301,8 @@ TEST_F(RuleOrderTest, UniqueIdsOnTheLargestNetwork) {
             auto& list = hubResourceList(hubs[h], kind);
             list.resize(kMaxResourcesPerList);
             for (int i = 0; i < kMaxResourcesPerList; ++i) {
-                list[i].id =
-                    "R" + std::to_string(h) + "_" + std::to_string(kind) + "_" + std::to_string(i);
+                list[i].id = "R" + std::to_string(h) + "_" + std::to_string(kind) + "_" +
+                             std::to_string(i);
             }
         }
     }
