@@ -1,0 +1,114 @@
+#include "engine/inter_hub_routing.h"
+
+#include "engine/configuration_state.h"
+#include "engine/event_log.h"
+#include "engine/line_availability.h"
+#include "engine/route_search.h"
+#include "reports/number_format.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+double hopEfficiency(const OrxHop& hop) {
+    return lineEfficiency(g_lines[static_cast<std::size_t>(hop.line)], hop.direction);
+}
+
+void bookHop(LineFlowState& state, std::size_t line, int direction, int from, int to, double power,
+             double dt, std::vector<HubRunTotals>& totals) {
+    bookLineFlow(state, line, direction, power);
+    totals[from].exportedEnergy += power * dt;
+    totals[to].importedEnergy += lineEfficiency(g_lines[line], direction) * power * dt;
+}
+
+SinkerRoute bestSinkerRoute(const std::vector<double>& surplus, const SinkerPowerTable& absorbed,
+                            const LineFlowState& state, double t) {
+    // Nothing is booked during a pass, so all its searches share one graph.
+    const RouteGraph graph(state, RoutePurpose::Sinker);
+    SinkerRoute best;
+    for (int h = 0; h < static_cast<int>(surplus.size()); ++h) {
+        if (surplus[h] > 1e-8) {
+            findSinkerRoute(graph, h, t, absorbed, surplus[h], best);
+        }
+    }
+    return best;
+}
+
+void bookSinkerRoute(const SinkerRoute& route, LineFlowState& state, double dt) {
+    double product = 1.0;
+    for (std::size_t k = 0; k < route.lines.size(); ++k) {
+        const auto line = static_cast<std::size_t>(route.lines[k]);
+        const double power = route.sourceAmount * product;
+        bookHop(state, line, route.directions[k], route.hubs[k], route.hubs[k + 1], power, dt,
+                g_hubTotals);
+        product *= lineEfficiency(g_lines[line], route.directions[k]);
+    }
+}
+
+void raiseSinkerTraces(const SinkerRoute& route, double input) {
+    const ResourceRecord& sinker = g_hubs[route.hub].sinkers[route.sinker];
+    for (EntityTrace& trace : g_entityTraces) {
+        if (trace.kind == EntityKinds::Sinker && trace.hub == route.hub &&
+            trace.name == sinker.id && !trace.power.empty()) {
+            trace.power.back() += input * sinker.linkEfficiency;
+        }
+    }
+}
+
+void logSinkerRoute(const SinkerRoute& route, double input, double t) {
+    logEvent(t, "INFO",
+             "RESIDUAL ROUTE HUB" + std::to_string(route.origin + 1) + " -> HUB" +
+                 std::to_string(route.hub + 1) + " | source=" + formatFixed(route.sourceAmount, 6) +
+                 " kW | sinker input=" + formatFixed(input, 6) +
+                 " kW | distance=" + formatFixed(route.distance, 3) + " km");
+}
+
+} // namespace
+
+double transferAlongPath(LineFlowState& state, const std::vector<OrxHop>& path, double available,
+                         double demand, double dt, std::vector<HubRunTotals>& totals) {
+    if (path.empty() || available <= 1e-9 || demand <= 1e-9) {
+        return 0.0;
+    }
+    std::vector<double> before(path.size());
+    before[0] = 1.0;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        before[i] = before[i - 1] * hopEfficiency(path[i - 1]);
+    }
+    const double total = before.back() * hopEfficiency(path.back());
+    if (total <= 1e-12) {
+        return 0.0;
+    }
+    double x = std::min(demand / total, available);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        x = std::min(
+            x, lineResidual(state, static_cast<std::size_t>(path[i].line), path[i].direction) /
+                   before[i]);
+    }
+    if (x <= 1e-9) {
+        return 0.0;
+    }
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        bookHop(state, static_cast<std::size_t>(path[i].line), path[i].direction, path[i].from,
+                path[i].to, x * before[i], dt, totals);
+    }
+    return x * total;
+}
+
+void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
+                            LineFlowState& state, double t, double dt) {
+    for (int pass = 0; pass < kMaxResidualRoutePasses; ++pass) {
+        const SinkerRoute route = bestSinkerRoute(surplus, absorbed, state, t);
+        if (!route.found) {
+            return;
+        }
+        bookSinkerRoute(route, state, dt);
+        const double x = route.sourceAmount;
+        const double input = route.efficiency * x;
+        surplus[route.origin] = std::max(surplus[route.origin] - x, 0.0);
+        absorbed[route.hub][route.sinker] += input;
+        raiseSinkerTraces(route, input);
+        logSinkerRoute(route, input, t);
+    }
+}

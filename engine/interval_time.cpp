@@ -1,0 +1,12 @@
+#include "engine/interval_time.h"
+
+#include "engine/configuration_state.h"
+
+#include <algorithm>
+
+double intervalStartTime(int k, int intervalCount) {
+    if (k >= intervalCount) {
+        return g_duration;
+    }
+    return std::min(static_cast<double>(k) * g_timeStep, g_duration);
+}

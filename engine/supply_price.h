@@ -1,0 +1,10 @@
+#pragma once
+
+// The price at which each HUB offers energy to batteries of other HUBs in one interval.
+
+#include <cstddef>
+#include <vector>
+
+// Per HUB the generation-weighted mean tariff (EUR/kWh) of its Provider and External Provider
+// traces in the interval (negative powers count as 0); 0 for a HUB that generates nothing.
+std::vector<double> hubSupplyPrices(std::size_t interval);

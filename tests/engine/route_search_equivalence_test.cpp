@@ -1,0 +1,253 @@
+// The fast route searches against the literal depth-first enumeration on random networks of
+// up to 8 HUBs. Lengths, efficiencies and prices come from small sets full of exact ties,
+// near-ties inside and just outside the tie tolerances, and sums that round differently
+// (0.1 + 0.2 against 0.3), so that the order-dependent tie rules decide many routes.
+
+#include "engine/configuration_state.h"
+#include "engine/line_flow_state.h"
+#include "engine/literal_route_search.h"
+#include "engine/route_search.h"
+#include "support/engine_fixture.h"
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RandomNetwork {
+public:
+    explicit RandomNetwork(std::uint64_t seed, bool refusedValues = false)
+        : rng_(seed), refusedValues_(refusedValues) {}
+
+    template <typename T> T pick(const std::vector<T>& values) {
+        return values[rng_() % values.size()];
+    }
+    bool chance(unsigned percent) { return rng_() % 100 < percent; }
+    int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+
+    // Installs a network into the configuration and returns its line state.
+    LineFlowState install() {
+        const int hubs = 2 + below(7);
+        g_hubs.assign(hubs, HubRecord{});
+        g_externalProviders.assign(hubs, ExternalProviderRecord{});
+        g_lines.clear();
+        const unsigned density = pick<unsigned>({35, 60, 100});
+        for (int a = 0; a < hubs; ++a) {
+            for (int b = a + 1; b < hubs; ++b) {
+                if (chance(density)) {
+                    g_lines.push_back(randomLine(a, b));
+                }
+            }
+        }
+        shuffleLines();
+        for (int h = 0; h < hubs; ++h) {
+            const int sinkers = below(3);
+            for (int i = 0; i < sinkers; ++i) {
+                ResourceRecord sinker;
+                sinker.id = "S" + std::to_string(h) + "_" + std::to_string(i);
+                sinker.power =
+                    pick<double>({0.0, 5e-9, 5.0, 20.0, 20.0 + 5e-10, 20.0 + 5e-9, 100.0});
+                sinker.linkCapacity = pick<double>({5.0, 20.0, 60.0, 1000.0});
+                g_hubs[h].sinkers.push_back(sinker);
+            }
+        }
+        g_mode = chance(30) ? 1 : 0;
+        std::vector<int> mask(g_lines.size());
+        for (int& bits : mask) {
+            bits = pick<int>({0, 1, 2, 3, 3, 3});
+        }
+        LineFlowState state = makeLineFlowState(0.0, mask);
+        for (std::size_t l = 0; l < g_lines.size(); ++l) {
+            if (chance(25)) {
+                bookLineFlow(state, l, chance(50) ? 1 : -1, pick<double>({1e-10, 2.0, 20.0}));
+            }
+        }
+        return state;
+    }
+
+    std::vector<double> prices() {
+        std::vector<double> price(g_hubs.size());
+        for (double& p : price) {
+            p = pick<double>({0.0, 0.1, 0.1 + 5e-11, 0.1 + 2e-10, 0.12, 0.2, 0.3});
+        }
+        return price;
+    }
+
+    std::vector<double> surpluses() {
+        std::vector<double> surplus(g_hubs.size());
+        for (double& s : surplus) {
+            s = pick<double>({0.0, 5e-9, 1.0, 10.0, 10.0 + 5e-10, 100.0, 1000.0});
+        }
+        return surplus;
+    }
+
+    SinkerPowerTable absorbed() {
+        SinkerPowerTable table(g_hubs.size());
+        for (std::size_t h = 0; h < g_hubs.size(); ++h) {
+            for (std::size_t i = 0; i < g_hubs[h].sinkers.size(); ++i) {
+                table[h].push_back(pick<double>({0.0, 0.0, 3.0, 5.0, 5.0 + 5e-10, 5.0 + 5e-9}));
+            }
+        }
+        return table;
+    }
+
+private:
+    LineRecord randomLine(int a, int b) {
+        LineRecord line;
+        line.hubA = chance(50) ? a : b;
+        line.hubB = line.hubA == a ? b : a;
+        const std::vector<double> capacities{0.0, 1e-10, 5.0, 50.0, 1000.0, 1000.0};
+        const std::vector<double> efficiencies{1.0, 1.0, 0.98, 0.95, 0.9, 0.5, 1e-13};
+        line.capacityAB = pick(capacities);
+        line.capacityBA = pick(capacities);
+        line.efficiencyAB = pick(efficiencies);
+        line.efficiencyBA = pick(efficiencies);
+        line.length = pick<double>(
+            {0.0, 0.1, 0.2, 0.3, 1.0, 2.0, 3.0, 10.0, 10.0 + 5e-10, 10.0 + 2e-9, 1e-10, 5e-11});
+        if (refusedValues_ && chance(20)) {
+            line.length = pick<double>({std::numeric_limits<double>::infinity(),
+                                        std::numeric_limits<double>::quiet_NaN(), -1.0});
+        }
+        line.singleDirection = chance(60);
+        return line;
+    }
+
+    void shuffleLines() {
+        for (std::size_t i = g_lines.size(); i > 1; --i) {
+            std::swap(g_lines[i - 1], g_lines[rng_() % i]);
+        }
+    }
+
+    std::mt19937_64 rng_;
+    bool refusedValues_;
+};
+
+using RouteSearchEquivalenceTest = EngineFixture;
+
+constexpr int kNetworks = 600;
+// Sinker searches are cheap, and ties of delivered power need many networks to come up.
+constexpr int kSinkerNetworks = 2500;
+
+TEST_F(RouteSearchEquivalenceTest, HopPathsMatchTheEnumeration) {
+    int found = 0;
+    for (int n = 0; n < kNetworks; ++n) {
+        RandomNetwork network(1000 + n);
+        const LineFlowState state = network.install();
+        const int hubs = static_cast<int>(g_hubs.size());
+        for (int from = 0; from < hubs; ++from) {
+            for (int to = 0; to < hubs; ++to) {
+                std::vector<OrxHop> fast;
+                std::vector<OrxHop> literal;
+                const bool fastFound = findHopPath(state, from, to, fast);
+                ASSERT_EQ(fastFound, literalFindHopPath(state, from, to, literal))
+                    << "network " << n << " from " << from << " to " << to;
+                ASSERT_EQ(fast, literal) << "network " << n << " from " << from << " to " << to;
+                found += fastFound ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(found, 1000);
+}
+
+// Every source is asked in turn with one shared record, as the run does, so the drift of the
+// tolerant tie rule over a sequence of candidates is covered as well; the sources come in a
+// shuffled order half of the time, so that the lower source index also decides ties.
+TEST_F(RouteSearchEquivalenceTest, SupplyRoutesMatchTheEnumeration) {
+    int multiHop = 0;
+    for (int n = 0; n < kNetworks; ++n) {
+        RandomNetwork network(5000 + n);
+        const LineFlowState state = network.install();
+        const std::vector<double> price = network.prices();
+        const std::vector<double> surplus = network.surpluses();
+        const int hubs = static_cast<int>(g_hubs.size());
+        std::vector<int> sources(hubs);
+        for (int s = 0; s < hubs; ++s) {
+            sources[s] = s;
+        }
+        if (network.chance(50)) {
+            for (int i = hubs; i > 1; --i) {
+                std::swap(sources[i - 1], sources[network.below(i)]);
+            }
+        }
+        for (int target = 0; target < hubs; ++target) {
+            SupplyRoute fast;
+            SupplyRoute literal;
+            for (int source : sources) {
+                if (surplus[source] <= 1e-9) {
+                    continue;
+                }
+                findBestSupplyRoute(state, target, price, source, fast);
+                literalFindBestSupplyRoute(state, target, price, source, literal);
+                ASSERT_EQ(fast, literal)
+                    << "network " << n << " target " << target << " source " << source;
+            }
+            multiHop += fast.path.size() > 1 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(multiHop, 100);
+}
+
+TEST_F(RouteSearchEquivalenceTest, SinkerRoutesMatchTheEnumeration) {
+    int multiHop = 0;
+    for (int n = 0; n < kSinkerNetworks; ++n) {
+        RandomNetwork network(9000 + n);
+        const LineFlowState state = network.install();
+        const std::vector<double> surplus = network.surpluses();
+        const SinkerPowerTable absorbed = network.absorbed();
+        SinkerRoute fast;
+        SinkerRoute literal;
+        for (int origin = 0; origin < static_cast<int>(g_hubs.size()); ++origin) {
+            if (surplus[origin] <= 1e-8) {
+                continue;
+            }
+            findSinkerRoute(state, origin, 0.0, absorbed, surplus[origin], fast);
+            literalFindSinkerRoute(state, origin, 0.0, absorbed, surplus[origin], literal);
+            ASSERT_EQ(fast, literal) << "network " << n << " origin " << origin;
+        }
+        multiHop += fast.lines.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(multiHop, 20);
+}
+
+// Lengths that the rule check refuses (infinite, NaN, negative) void the orderings the fast
+// searches rely on; they must then fall back to choosing exactly as the enumeration does.
+TEST_F(RouteSearchEquivalenceTest, RefusedLengthsStillChooseLikeTheEnumeration) {
+    for (int n = 0; n < 200; ++n) {
+        RandomNetwork network(20000 + n, true);
+        const LineFlowState state = network.install();
+        const std::vector<double> price = network.prices();
+        const std::vector<double> surplus = network.surpluses();
+        const SinkerPowerTable absorbed = network.absorbed();
+        const int hubs = static_cast<int>(g_hubs.size());
+        SinkerRoute fastSinker;
+        SinkerRoute literalSinker;
+        for (int a = 0; a < hubs; ++a) {
+            SupplyRoute fastSupply;
+            SupplyRoute literalSupply;
+            for (int b = 0; b < hubs; ++b) {
+                std::vector<OrxHop> fast;
+                std::vector<OrxHop> literal;
+                findHopPath(state, a, b, fast);
+                literalFindHopPath(state, a, b, literal);
+                ASSERT_EQ(fast, literal) << "network " << n << " from " << a << " to " << b;
+                findBestSupplyRoute(state, a, price, b, fastSupply);
+                literalFindBestSupplyRoute(state, a, price, b, literalSupply);
+                // NaN distances compare unequal to themselves; compare the chosen routes.
+                ASSERT_EQ(fastSupply.found, literalSupply.found) << "network " << n;
+                ASSERT_EQ(fastSupply.source, literalSupply.source) << "network " << n;
+                ASSERT_EQ(fastSupply.path, literalSupply.path) << "network " << n;
+            }
+            findSinkerRoute(state, a, 0.0, absorbed, surplus[a], fastSinker);
+            literalFindSinkerRoute(state, a, 0.0, absorbed, surplus[a], literalSinker);
+            ASSERT_EQ(fastSinker.found, literalSinker.found) << "network " << n;
+            ASSERT_EQ(fastSinker.hub, literalSinker.hub) << "network " << n;
+            ASSERT_EQ(fastSinker.sinker, literalSinker.sinker) << "network " << n;
+            ASSERT_EQ(fastSinker.lines, literalSinker.lines) << "network " << n;
+        }
+    }
+}
+
+} // namespace
