@@ -57,6 +57,16 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Makes the rename itself survive a crash; a folder that cannot be synced changes nothing.
+void syncFolderOf(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 // An existing file keeps its permissions across the replacement.
 bool keepPermissions(int fd, const fs::path& target) {
     struct stat existing {};
@@ -102,5 +112,6 @@ bool replaceFileContents(const std::string& path, std::string_view bytes, std::s
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         return fail(error, "Cannot replace " + path, temporary);
     }
+    syncFolderOf(target);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "reports/pdf_document_writer.h"
 
-#include "reports/atomic_file_write.h"
+#include "engine/file_replacement.h"
 
 #include <filesystem>
 #include <vector>
@@ -133,7 +133,8 @@ std::optional<std::string> pdfCrossReferenceEntry(std::uint64_t offset) {
 
 bool writePdfDocument(const PdfPageList& pages, const std::string& path) {
     const std::optional<std::string> bytes = pdfDocumentBytes(pages, path);
-    if (!bytes || !writeFileAtomically(path, *bytes)) {
+    std::string error;
+    if (!bytes || !replaceFileContents(path, *bytes, error)) {
         return false;
     }
     return isNonEmptyFile(path);
