@@ -68,6 +68,19 @@ std::vector<ResourceRecord>& hubResourceList(HubRecord& hub, int kind) {
     return const_cast<std::vector<ResourceRecord>&>(hubResourceList(constHub, kind));
 }
 
+const char* resourceListName(int kind) {
+    switch (kind) {
+    case EntityKinds::Provider:
+        return "Providers";
+    case EntityKinds::Consumer:
+        return "Consumers";
+    case EntityKinds::BStorage:
+        return "B_Storage";
+    default:
+        return "Sinkers";
+    }
+}
+
 std::string externalProviderLabel(int hub) {
     std::string label = "HUB" + std::to_string(hub + 1) + " / External Provider";
     if (hub >= 0 && hub < static_cast<int>(g_externalProviders.size()) &&

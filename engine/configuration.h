@@ -131,5 +131,8 @@ ConfigurationAggregate defaultConfiguration();
 const std::vector<ResourceRecord>& hubResourceList(const HubRecord& hub, int kind);
 std::vector<ResourceRecord>& hubResourceList(HubRecord& hub, int kind);
 
+// The list's name in texts: "Providers", "Consumers", "B_Storage", any other kind "Sinkers".
+const char* resourceListName(int kind);
+
 // "HUB<n> / External Provider", with " (<description>)" when the External Provider has one.
 std::string externalProviderLabel(int hub);

@@ -103,19 +103,6 @@ bool isValidBatteryFields(const ResourceRecord& r) {
            static_cast<unsigned int>(r.chargingMode) <= 5u && r.maxCharge >= -1.0;
 }
 
-const char* resourceListName(int kind) {
-    switch (kind) {
-    case EntityKinds::Provider:
-        return "Providers";
-    case EntityKinds::Consumer:
-        return "Consumers";
-    case EntityKinds::BStorage:
-        return "B_Storage";
-    default:
-        return "Sinkers";
-    }
-}
-
 bool checkResources(const ConfigurationAggregate& config, std::string& message) {
     for (std::size_t h = 0; h < config.hubs.size(); ++h) {
         for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {

@@ -13,19 +13,6 @@ std::string hubText(std::size_t hub) {
     return "HUB" + std::to_string(hub + 1);
 }
 
-const char* resourceListName(int kind) {
-    switch (kind) {
-    case EntityKinds::Provider:
-        return "Providers";
-    case EntityKinds::Consumer:
-        return "Consumers";
-    case EntityKinds::BStorage:
-        return "B_Storage";
-    default:
-        return "Sinkers";
-    }
-}
-
 const char* const kDescriptionLimits = ": at most 80 bytes and no line breaks or NUL bytes";
 
 bool checkResourceTexts(const ConfigurationAggregate& config, std::string& message) {
