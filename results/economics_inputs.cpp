@@ -50,6 +50,9 @@ double HubDemandColumns::consumerShare(int hub, std::size_t j, double power) con
         return 0.0;
     }
     const auto h = static_cast<std::size_t>(hub);
+    if (j >= demand[h].size()) {
+        return 0.0;
+    }
     const double hubDemand = demand[h][j];
     if (hubDemand <= 1e-12) {
         return 0.0;
