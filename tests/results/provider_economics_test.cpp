@@ -1,0 +1,82 @@
+#include "results/provider_economics.h"
+
+#include "engine/configuration_state.h"
+#include "engine/recorded_results.h"
+#include "engine/results_state.h"
+#include "results/series_registry.h"
+#include "support/economics_records.h"
+#include "support/engine_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One Provider (offer 0.15 EUR/kWh) in HUB2 over two intervals, the second cut to 0.5 h: it
+// sells 10 kW at 0.2 EUR/kWh with 0.5 EUR of compensation, then 4 kW at 0.25 EUR/kWh with
+// none, forgoing 1.0 and 0.3 EUR of offer value.
+class ProviderEconomicsTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        g_hubs.assign(2, HubRecord{});
+        g_externalProviders.assign(2, ExternalProviderRecord{});
+        g_timeStep = 1.0;
+        g_duration = 1.5;
+        g_entityTraces = {
+            makeTrace("C1", 0, EntityKinds::Consumer, {1, 1}, 0.3),
+            makeTrace("P1", 1, EntityKinds::Provider, {10, 4}, 0.15),
+        };
+        g_providerSoldPower = {{}, {10, 4}};
+        g_providerSettlementPrice = {{}, {0.2, 0.25}};
+        g_providerUnsoldCompensation = {{}, {0.5, 0.0}};
+        g_providerUnsoldValue = {{}, {1.0, 0.3}};
+        g_intervals = {makeInterval(0.0, {1, 0}, {0, 0}), makeInterval(1.0, {1, 0}, {0, 0})};
+        g_resultsValid = true;
+    }
+};
+
+TEST_F(ProviderEconomicsTest, EightSeriesPerProviderRebuiltOnEveryCall) {
+    const std::vector<std::pair<std::string, Values>> expected = {
+        {"Offered tariff [EUR/kWh]", {0.15, 0.15}},
+        {"Settlement tariff [EUR/kWh]", {0.2, 0.25}},
+        {"Allocated sales revenue per interval [EUR]", {2.0, 0.5}},
+        {"Unsold-offer compensation per interval [EUR]", {0.5, 0.0}},
+        {"Total receipts per interval (excl. activation) [EUR]", {2.5, 0.5}},
+        {"Foregone offer revenue per interval [EUR]", {1.0, 0.3}},
+        {"Receipts minus offer-value benchmark [EUR]", {-0.5, -0.3}},
+        {"Cumulative receipts (excl. activation) [EUR]", {2.5, 3.0}},
+    };
+    std::vector<std::string> labels;
+    for (const auto& [title, values] : expected) {
+        labels.push_back("P1 | " + title);
+    }
+    for (bool deriveOnly : {true, true, false}) {
+        showProviderEconomicsGraphs(deriveOnly);
+        EXPECT_EQ(seriesLabels(g_providerEconomicsSeries), labels);
+        for (const auto& [title, values] : expected) {
+            expectSeries(g_providerEconomicsSeries, "P1 | " + title, values);
+        }
+    }
+    EXPECT_EQ(g_providerEconomicsSeries[0].hub, 1);
+    EXPECT_EQ(g_providerEconomicsSeries[0].kind, 8);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(ProviderEconomicsTest, WithoutResultsTheCatalogueStays) {
+    showProviderEconomicsGraphs(true);
+    g_resultsValid = false;
+    showProviderEconomicsGraphs(false);
+    EXPECT_EQ(g_providerEconomicsSeries.size(), 8u);
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{
+                  "Run a completed simulation before requesting Provider Economics graphs."}));
+
+    // A run without Providers leaves the catalogue empty.
+    g_resultsValid = true;
+    g_entityTraces.pop_back();
+    showProviderEconomicsGraphs(true);
+    EXPECT_TRUE(g_providerEconomicsSeries.empty());
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "support/economics_records.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+
+EntityTrace makeTrace(const std::string& name, int hub, int kind, Values power, double tariff,
+                      Values soc) {
+    EntityTrace trace;
+    trace.name = name;
+    trace.hub = hub;
+    trace.kind = kind;
+    trace.tariff = tariff;
+    trace.power = std::move(power);
+    trace.soc = std::move(soc);
+    return trace;
+}
+
+ResourceRecord makeResource(const std::string& id, double tariff, double linkEfficiency,
+                            double distance) {
+    ResourceRecord resource;
+    resource.id = id;
+    resource.tariff = tariff;
+    resource.linkEfficiency = linkEfficiency;
+    resource.distance = distance;
+    return resource;
+}
+
+IntervalRecord makeInterval(double start, Values demand, Values unserved, Values sentAB,
+                            Values sentBA) {
+    IntervalRecord interval;
+    interval.start = start;
+    interval.demand = std::move(demand);
+    interval.unserved = std::move(unserved);
+    for (std::size_t l = 0; l < sentAB.size() && l < sentBA.size(); ++l) {
+        interval.net.push_back(sentAB[l] - sentBA[l]);
+    }
+    interval.sentAB = std::move(sentAB);
+    interval.sentBA = std::move(sentBA);
+    return interval;
+}
+
+LineRecord makeLine(int hubA, int hubB, double length, double efficiencyAB, double efficiencyBA) {
+    LineRecord line;
+    line.hubA = hubA;
+    line.hubB = hubB;
+    line.length = length;
+    line.efficiencyAB = efficiencyAB;
+    line.efficiencyBA = efficiencyBA;
+    return line;
+}
+
+std::vector<std::string> seriesLabels(const std::vector<EntityTrace>& catalogue) {
+    std::vector<std::string> labels;
+    for (const EntityTrace& series : catalogue) {
+        labels.push_back(series.name);
+    }
+    return labels;
+}
+
+const EntityTrace* findSeries(const std::vector<EntityTrace>& catalogue, const std::string& label) {
+    for (const EntityTrace& series : catalogue) {
+        if (series.name == label) {
+            return &series;
+        }
+    }
+    ADD_FAILURE() << "no series " << label;
+    return nullptr;
+}
+
+void expectSeries(const std::vector<EntityTrace>& catalogue, const std::string& label,
+                  const Values& expected, double tolerance) {
+    const EntityTrace* series = findSeries(catalogue, label);
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->power.size(), expected.size()) << label;
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+        if (std::isnan(expected[j])) {
+            EXPECT_TRUE(std::isnan(series->power[j])) << label << " [" << j << "]";
+        } else {
+            EXPECT_NEAR(series->power[j], expected[j], tolerance) << label << " [" << j << "]";
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// Small hand-made records of a completed run for the economics tests, and checks of the
+// series a builder registered.
+
+#include "engine/configuration.h"
+#include "engine/recorded_results.h"
+
+#include <string>
+#include <vector>
+
+using Values = std::vector<double>;
+
+EntityTrace makeTrace(const std::string& name, int hub, int kind, Values power, double tariff = 0.0,
+                      Values soc = {});
+
+ResourceRecord makeResource(const std::string& id, double tariff = 0.0, double linkEfficiency = 1.0,
+                            double distance = 0.0);
+
+// sentAB/sentBA per line; net is their difference.
+IntervalRecord makeInterval(double start, Values demand, Values unserved, Values sentAB = {},
+                            Values sentBA = {});
+
+LineRecord makeLine(int hubA, int hubB, double length, double efficiencyAB = 1.0,
+                    double efficiencyBA = 1.0);
+
+std::vector<std::string> seriesLabels(const std::vector<EntityTrace>& catalogue);
+
+// The series of that label, or a test failure and none.
+const EntityTrace* findSeries(const std::vector<EntityTrace>& catalogue, const std::string& label);
+
+// The values of the labelled series match; a NaN expected value asks for an undefined sample.
+void expectSeries(const std::vector<EntityTrace>& catalogue, const std::string& label,
+                  const Values& expected, double tolerance = 1e-12);
