@@ -2,6 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
+#include "engine/event_pump.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
@@ -16,6 +17,7 @@ void resetEngineState() {
     g_scenarioNotes.clear();
     g_messageSink = nullptr;
     g_cancelCallback = nullptr;
+    installEventPumpHook(nullptr);
     g_quietMode = false;
     g_plainEntityLabels = false;
     g_runProgress = RunProgress{};
@@ -31,8 +33,9 @@ void resetEngineState() {
 
 void EngineFixture::SetUp() {
     resetEngineState();
-    installNotifierHook(
-        [this](NoticeIcon, const std::string&, const std::string& text) { notices.push_back(text); });
+    installNotifierHook([this](NoticeIcon, const std::string&, const std::string& text) {
+        notices.push_back(text);
+    });
 }
 
 void EngineFixture::TearDown() {
