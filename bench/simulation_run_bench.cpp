@@ -42,8 +42,8 @@ void installNetwork(int hubs, int intervals) {
         HubRecord& hub = g_hubs[h];
         const std::string prefix = "H" + std::to_string(h + 1) + "_";
         for (int j = 0; j < 5; ++j) {
-            ResourceRecord provider = makeResource(prefix + "P" + std::to_string(j), 30.0,
-                                                   0.08 + 0.01 * ((h + j) % 5));
+            ResourceRecord provider =
+                makeResource(prefix + "P" + std::to_string(j), 30.0, 0.08 + 0.01 * ((h + j) % 5));
             provider.profilePeriod = 24.0;
             provider.profile = dailyProfile(5.0, 30.0, h + j);
             hub.providers.push_back(provider);
@@ -95,26 +95,26 @@ template <typename Series> std::size_t seriesBytes(const Series& series) {
 std::size_t recordedTableBytes() {
     std::size_t bytes = g_intervals.capacity() * sizeof(IntervalRecord);
     for (const IntervalRecord& r : g_intervals) {
-        for (const auto* field : {&r.providerPower, &r.demand, &r.unserved, &r.storedEnergy,
-                                  &r.net, &r.sentAB, &r.sentBA, &r.residualSurplus, &r.limitAB,
-                                  &r.limitBA}) {
+        for (const auto* field :
+             {&r.providerPower, &r.demand, &r.unserved, &r.storedEnergy, &r.net, &r.sentAB,
+              &r.sentBA, &r.residualSurplus, &r.limitAB, &r.limitBA}) {
             bytes += seriesBytes(*field);
         }
     }
     for (const EntityTrace& t : g_entityTraces) {
         bytes += sizeof(EntityTrace) + seriesBytes(t.power) + seriesBytes(t.soc);
     }
-    for (const auto* table : {&g_providerOfferedPower, &g_providerSoldPower,
-                              &g_providerSettlementPrice, &g_providerUnsoldCompensation,
-                              &g_providerUnsoldValue, &g_consumerSettlementPrice}) {
+    for (const auto* table :
+         {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
+          &g_providerUnsoldCompensation, &g_providerUnsoldValue, &g_consumerSettlementPrice}) {
         for (const auto& row : *table) {
             bytes += seriesBytes(row);
         }
     }
-    for (const auto* table : {&g_batterySellingOffer, &g_batteryChargingExpenditure,
-                              &g_batteryDischargeCostBasis, &g_batteryDischargeRevenue,
-                              &g_batteryInventoryValue, &g_batteryChargedEnergy,
-                              &g_batteryDischargedEnergy}) {
+    for (const auto* table :
+         {&g_batterySellingOffer, &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
+          &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batteryChargedEnergy,
+          &g_batteryDischargedEnergy}) {
         for (const auto& hub : *table) {
             for (const auto& series : hub) {
                 bytes += seriesBytes(series);
@@ -166,9 +166,9 @@ void BM_SimulationRun(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double tableBytes = static_cast<double>(recordedTableBytes());
-    state.counters["intervals_per_s"] = benchmark::Counter(
-        static_cast<double>(intervals) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["intervals_per_s"] =
+        benchmark::Counter(static_cast<double>(intervals) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
     state.counters["table_MB"] = tableBytes / 1e6;
     state.counters["peak_added_MB"] = peakAdded / 1e6;
     state.counters["peak_over_tables"] = peakAdded / tableBytes;
@@ -181,6 +181,7 @@ void BM_SimulationRun(benchmark::State& state) {
 
 BENCHMARK(BM_SimulationRun)
     ->Args({8, 10000})
+    ->Args({32, 10000})
     ->Args({32, 100000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
