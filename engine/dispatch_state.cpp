@@ -33,8 +33,7 @@ RunState openRunState(int intervalCount, int horizonLength) {
     return state;
 }
 
-IntervalState openInterval(int index, double t, double dt) {
-    IntervalState work;
+void openInterval(IntervalState& work, int index, double t, double dt) {
     const std::size_t n = g_hubs.size();
     work.index = index;
     work.t = t;
@@ -47,5 +46,4 @@ IntervalState openInterval(int index, double t, double dt) {
     work.consumerBilling.assign(n, 0.0);
     work.storedEnergy.assign(n, 0.0);
     work.consumerDemand.resize(n);
-    return work;
 }

@@ -22,21 +22,6 @@ struct EntityIndex {
 
 EntityIndex indexEntityTraces(const std::vector<HubRecord>& hubs);
 
-struct RunState {
-    int intervalCount = 0; // N
-    int horizonLength = 1; // H, intervals per Mode B plan
-    EntityIndex entries;
-    BatteryAccounts batteries;
-    std::vector<double> marginalPrice; // per HUB, EUR/kWh, for the next interval's charging
-    std::vector<char> unservedFlag;    // per HUB
-    std::vector<std::array<char, 2>> highUtilisation; // per line: A->B, B->A
-    HorizonPlan plan;                                 // Mode B only
-    double totalChargedEnergy = 0.0;                  // kWh
-    double totalChargingCost = 0.0;                   // EUR
-};
-
-RunState openRunState(int intervalCount, int horizonLength);
-
 struct IntervalState {
     int index = 0;
     double t = 0.0;  // start, h
@@ -52,7 +37,24 @@ struct IntervalState {
     LineFlowState lines;
 };
 
-IntervalState openInterval(int index, double t, double dt);
+struct RunState {
+    int intervalCount = 0; // N
+    int horizonLength = 1; // H, intervals per Mode B plan
+    EntityIndex entries;
+    BatteryAccounts batteries;
+    std::vector<double> marginalPrice; // per HUB, EUR/kWh, for the next interval's charging
+    std::vector<char> unservedFlag;    // per HUB
+    std::vector<std::array<char, 2>> highUtilisation; // per line: A->B, B->A
+    HorizonPlan plan;                                 // Mode B only
+    IntervalState work;                               // of the current interval
+    double totalChargedEnergy = 0.0;                  // kWh
+    double totalChargingCost = 0.0;                   // EUR
+};
+
+RunState openRunState(int intervalCount, int horizonLength);
+
+// Readies `work` for the interval, keeping the room its lists took in earlier intervals.
+void openInterval(IntervalState& work, int index, double t, double dt);
 
 // A condition that ends the run: its event text, the event-log status and, for the stops that
 // show a window, the window title.

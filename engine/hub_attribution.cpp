@@ -17,43 +17,49 @@ bool validEfficiency(double efficiency) {
 // Solves A X = diag(1 / T) by Gauss-Jordan with partial pivoting; A has been normalised row by
 // row by T. Most HUBs exchange with few others, so rows without an entry in the pivot column
 // are skipped. X[j][h] is then what a unit injected at HUB h contributes at HUB j.
-bool solveUnitShares(ShareMatrix& A, const std::vector<double>& through, ShareMatrix& X) {
-    const std::size_t n = A.size();
-    X.assign(n, std::vector<double>(n, 0.0));
+bool solveUnitShares(SquareMatrix& A, const std::vector<double>& through, SquareMatrix& X) {
+    const std::size_t n = A.n;
+    X.reset(n);
     for (std::size_t j = 0; j < n; ++j) {
-        X[j][j] = 1.0 / (through[j] > 0.0 ? through[j] : 1.0);
+        X.at(j, j) = 1.0 / (through[j] > 0.0 ? through[j] : 1.0);
     }
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t pivot = i;
         for (std::size_t r = i + 1; r < n; ++r) {
-            if (std::fabs(A[r][i]) > std::fabs(A[pivot][i])) {
+            if (std::fabs(A.at(r, i)) > std::fabs(A.at(pivot, i))) {
                 pivot = r;
             }
         }
-        if (!(std::fabs(A[pivot][i]) >= 1e-12)) {
+        if (!(std::fabs(A.at(pivot, i)) >= 1e-12)) {
             return false;
         }
-        std::swap(A[pivot], A[i]);
-        std::swap(X[pivot], X[i]);
-        const double p = A[i][i];
+        if (pivot != i) {
+            std::swap_ranges(A.row(pivot), A.row(pivot) + n, A.row(i));
+            std::swap_ranges(X.row(pivot), X.row(pivot) + n, X.row(i));
+        }
+        double* pivotRow = A.row(i);
+        double* pivotShares = X.row(i);
+        const double p = pivotRow[i];
         if (p != 1.0) {
             for (std::size_t c = i; c < n; ++c) {
-                A[i][c] /= p;
+                pivotRow[c] /= p;
             }
-            for (double& value : X[i]) {
-                value /= p;
+            for (std::size_t c = 0; c < n; ++c) {
+                pivotShares[c] /= p;
             }
         }
         for (std::size_t l = 0; l < n; ++l) {
-            const double h = A[l][i];
+            double* row = A.row(l);
+            const double h = row[i];
             if (l == i || h == 0.0) {
                 continue;
             }
             for (std::size_t c = i; c < n; ++c) {
-                A[l][c] -= h * A[i][c];
+                row[c] -= h * pivotRow[c];
             }
+            double* shares = X.row(l);
             for (std::size_t c = 0; c < n; ++c) {
-                X[l][c] -= h * X[i][c];
+                shares[c] -= h * pivotShares[c];
             }
         }
     }
@@ -63,9 +69,10 @@ bool solveUnitShares(ShareMatrix& A, const std::vector<double>& through, ShareMa
 // The dense solver checks each share, the energy times the unit share; with energies >= 0
 // the extremes come from the largest energy of each HUB. Negative rounding residue is
 // clamped to 0 as there.
-bool checkAndClampShares(ShareMatrix& X, const std::vector<double>& largestEnergy) {
-    for (auto& row : X) {
-        for (std::size_t h = 0; h < row.size(); ++h) {
+bool checkAndClampShares(SquareMatrix& X, const std::vector<double>& largestEnergy) {
+    for (std::size_t r = 0; r < X.n; ++r) {
+        double* row = X.row(r);
+        for (std::size_t h = 0; h < X.n; ++h) {
             const double value = row[h];
             if (!std::isfinite(value)) {
                 return false;
@@ -80,12 +87,13 @@ bool checkAndClampShares(ShareMatrix& X, const std::vector<double>& largestEnerg
     return true;
 }
 
-void normalise(ShareMatrix& A, const std::vector<double>& through) {
-    for (std::size_t j = 0; j < A.size(); ++j) {
+void normalise(SquareMatrix& A, const std::vector<double>& through) {
+    for (std::size_t j = 0; j < A.n; ++j) {
         const double T = through[j] > 0.0 ? through[j] : 1.0;
-        A[j][j] += T;
-        for (double& value : A[j]) {
-            value /= T;
+        double* row = A.row(j);
+        row[j] += T;
+        for (std::size_t c = 0; c < A.n; ++c) {
+            row[c] /= T;
         }
     }
 }
@@ -111,10 +119,11 @@ bool collectByHub(std::size_t n, const std::vector<Entry>& entries, HubTotals& t
 
 bool upstreamShares(std::size_t n, const HubTotals& sources,
                     const std::vector<AttributionEdge>& edges, const HubTotals& sinks,
-                    double balanceAllowance, ShareMatrix& reach) {
+                    double balanceAllowance, SquareMatrix& reach) {
     std::vector<double> inflow = sources.sum;
     std::vector<double> outflow = sinks.sum;
-    ShareMatrix A(n, std::vector<double>(n, 0.0));
+    SquareMatrix A;
+    A.reset(n);
     for (const AttributionEdge& edge : edges) {
         if (edge.from >= n || edge.to >= n || !validEnergy(edge.energy) ||
             !validEfficiency(edge.efficiency)) {
@@ -122,7 +131,7 @@ bool upstreamShares(std::size_t n, const HubTotals& sources,
         }
         outflow[edge.from] += edge.energy;
         inflow[edge.to] += edge.efficiency * edge.energy;
-        A[edge.to][edge.from] -= edge.efficiency * edge.energy;
+        A.at(edge.to, edge.from) -= edge.efficiency * edge.energy;
     }
     for (std::size_t j = 0; j < n; ++j) {
         if (!std::isfinite(inflow[j]) || !std::isfinite(outflow[j]) ||
@@ -138,16 +147,16 @@ bool upstreamShares(std::size_t n, const HubTotals& sources,
 // Each source's sink shares and losses must add up to its energy.
 bool sourcesClose(std::size_t n, const std::vector<AttributionSource>& sources,
                   const std::vector<AttributionEdge>& edges, const HubTotals& sinks,
-                  double balanceAllowance, const ShareMatrix& reach) {
+                  double balanceAllowance, const SquareMatrix& reach) {
     std::vector<double> perUnit(n, 0.0);
     std::vector<double> reachSum(n, 0.0);
     for (std::size_t h = 0; h < n; ++h) {
         for (std::size_t j = 0; j < n; ++j) {
-            perUnit[h] += reach[j][h] * sinks.sum[j];
-            reachSum[h] += reach[j][h];
+            perUnit[h] += reach.at(j, h) * sinks.sum[j];
+            reachSum[h] += reach.at(j, h);
         }
         for (const AttributionEdge& edge : edges) {
-            perUnit[h] += (1.0 - edge.efficiency) * edge.energy * reach[edge.from][h];
+            perUnit[h] += (1.0 - edge.efficiency) * edge.energy * reach.at(edge.from, h);
         }
     }
     for (const AttributionSource& source : sources) {
@@ -162,13 +171,14 @@ bool sourcesClose(std::size_t n, const std::vector<AttributionSource>& sources,
 }
 
 bool downstreamShares(std::size_t n, const std::vector<AttributionEdge>& edges,
-                      const HubTotals& sinks, ShareMatrix& passOn) {
+                      const HubTotals& sinks, SquareMatrix& passOn) {
     std::vector<double> through = sinks.sum;
-    ShareMatrix A(n, std::vector<double>(n, 0.0));
+    SquareMatrix A;
+    A.reset(n);
     for (const AttributionEdge& edge : edges) {
         const double delivered = edge.energy * edge.efficiency;
         through[edge.from] += delivered;
-        A[edge.from][edge.to] -= delivered;
+        A.at(edge.from, edge.to) -= delivered;
     }
     normalise(A, through);
     return solveUnitShares(A, through, passOn) && checkAndClampShares(passOn, sinks.largest);
@@ -177,18 +187,18 @@ bool downstreamShares(std::size_t n, const std::vector<AttributionEdge>& edges,
 // The losses each source leaves on a line must all reach sinks downstream; the largest loss
 // share of the line is the hardest case of the dense check.
 bool lossesCarried(std::size_t n, const std::vector<AttributionEdge>& edges,
-                   const HubTotals& sources, const HubTotals& sinks, const ShareMatrix& reach,
-                   const ShareMatrix& passOn) {
+                   const HubTotals& sources, const HubTotals& sinks, const SquareMatrix& reach,
+                   const SquareMatrix& passOn) {
     std::vector<double> ending(n, 0.0);
     for (std::size_t m = 0; m < n; ++m) {
         for (std::size_t j = 0; j < n; ++j) {
-            ending[m] += passOn[m][j] * sinks.sum[j];
+            ending[m] += passOn.at(m, j) * sinks.sum[j];
         }
     }
     for (const AttributionEdge& edge : edges) {
         double share = 0.0;
         for (std::size_t h = 0; h < n; ++h) {
-            share = std::max(share, sources.largest[h] * reach[edge.from][h]);
+            share = std::max(share, sources.largest[h] * reach.at(edge.from, h));
         }
         const double u = (1.0 - edge.efficiency) * edge.energy * share;
         if (std::fabs(u * ending[edge.to] - u) > std::max(u, 1.0) * 1e-8) {
@@ -198,26 +208,26 @@ bool lossesCarried(std::size_t n, const std::vector<AttributionEdge>& edges,
     return true;
 }
 
-ShareMatrix carriedLosses(std::size_t n, const std::vector<AttributionEdge>& edges,
-                          const ShareMatrix& reach, const ShareMatrix& passOn) {
-    ShareMatrix carried(n, std::vector<double>(n, 0.0));
+void carriedLosses(std::size_t n, const std::vector<AttributionEdge>& edges,
+                   const SquareMatrix& reach, const SquareMatrix& passOn, SquareMatrix& carried) {
+    carried.reset(n);
     for (const AttributionEdge& edge : edges) {
         const double loss = (1.0 - edge.efficiency) * edge.energy;
         if (loss == 0.0) {
             continue;
         }
-        const std::vector<double>& onward = passOn[edge.to];
+        const double* onward = passOn.row(edge.to);
         for (std::size_t h = 0; h < n; ++h) {
-            const double lost = loss * reach[edge.from][h];
+            const double lost = loss * reach.at(edge.from, h);
             if (lost == 0.0) {
                 continue;
             }
+            double* row = carried.row(h);
             for (std::size_t j = 0; j < n; ++j) {
-                carried[h][j] += lost * onward[j];
+                row[j] += lost * onward[j];
             }
         }
     }
-    return carried;
 }
 
 } // namespace
@@ -229,19 +239,19 @@ AttributionOutcome attributeSupplyByHub(std::size_t n,
                                         double balanceAllowance, HubAttribution& out) {
     HubTotals sourceTotals;
     HubTotals sinkTotals;
-    ShareMatrix reach;
+    SquareMatrix reach;
     if (n == 0 || !collectByHub(n, sources, sourceTotals) || !collectByHub(n, sinks, sinkTotals) ||
         !upstreamShares(n, sourceTotals, edges, sinkTotals, balanceAllowance, reach) ||
         !sourcesClose(n, sources, edges, sinkTotals, balanceAllowance, reach)) {
         return AttributionOutcome::OriginsFailed;
     }
-    ShareMatrix passOn;
+    SquareMatrix passOn;
     if (!downstreamShares(n, edges, sinkTotals, passOn) ||
         !lossesCarried(n, edges, sourceTotals, sinkTotals, reach, passOn)) {
         return AttributionOutcome::FlowsFailed;
     }
     out.n = n;
-    out.carried = carriedLosses(n, edges, reach, passOn);
+    carriedLosses(n, edges, reach, passOn, out.carried);
     out.reach = std::move(reach);
     return AttributionOutcome::Attributed;
 }

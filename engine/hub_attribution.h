@@ -14,21 +14,36 @@
 
 enum class AttributionOutcome { Attributed, OriginsFailed, FlowsFailed };
 
+// n x n values, row by row.
+struct SquareMatrix {
+    std::size_t n = 0;
+    std::vector<double> values;
+
+    void reset(std::size_t size) {
+        n = size;
+        values.assign(size * size, 0.0);
+    }
+    double& at(std::size_t row, std::size_t column) { return values[row * n + column]; }
+    double at(std::size_t row, std::size_t column) const { return values[row * n + column]; }
+    double* row(std::size_t r) { return values.data() + r * n; }
+    const double* row(std::size_t r) const { return values.data() + r * n; }
+};
+
 struct HubAttribution {
     std::size_t n = 0;
     // reach[j][h]: share, per kWh a source of HUB h injects, in the energy available at HUB j
     // (the source's share there is its energy times this).
-    ShareMatrix reach;
+    SquareMatrix reach;
     // carried[h][j]: line losses carried by a sink of HUB j, per kWh of the source (at HUB h)
     // and per kWh of the sink.
-    ShareMatrix carried;
+    SquareMatrix carried;
 
     // Per kWh of source and per kWh of sink: the sink share and the loss-inclusive share.
     double sinkFactor(std::size_t sourceHub, std::size_t sinkHub) const {
-        return reach[sinkHub][sourceHub];
+        return reach.at(sinkHub, sourceHub);
     }
     double lossInclusiveFactor(std::size_t sourceHub, std::size_t sinkHub) const {
-        return reach[sinkHub][sourceHub] + carried[sourceHub][sinkHub];
+        return reach.at(sinkHub, sourceHub) + carried.at(sourceHub, sinkHub);
     }
 };
 

@@ -102,7 +102,9 @@ struct SourceHub {
     double nonProviderPriced = 0.0;
     double smallestEnergy = std::numeric_limits<double>::infinity(); // among energy > 0
     double highestPrice = -std::numeric_limits<double>::infinity();  // among energy > 0
-    std::vector<std::size_t> members;
+    // The sources come HUB by HUB, so a HUB's sources are one run of the list.
+    std::size_t first = 0;
+    std::size_t count = 0;
 };
 
 std::vector<SourceHub> sourceHubs(const SettlementInputs& inputs, std::size_t n) {
@@ -110,7 +112,9 @@ std::vector<SourceHub> sourceHubs(const SettlementInputs& inputs, std::size_t n)
     for (std::size_t k = 0; k < inputs.sources.size(); ++k) {
         const SettlementSource& source = inputs.sources[k];
         SourceHub& hub = hubs[source.hub];
-        hub.members.push_back(k);
+        if (hub.count++ == 0) {
+            hub.first = k;
+        }
         hub.energy += source.energy;
         hub.pricedEnergy += source.price * source.energy;
         if (source.kind != EntityKinds::Provider) {
@@ -144,7 +148,7 @@ SinkSums sinkSums(const SettlementInputs& inputs, const HubAttribution& attribut
             sums.Pmax = std::max(sums.Pmax, hub.highestPrice);
             continue;
         }
-        for (std::size_t k : hub.members) {
+        for (std::size_t k = hub.first; k < hub.first + hub.count; ++k) {
             const SettlementSource& source = inputs.sources[k];
             const double s = sink.energy * source.energy * share;
             if (s > 1e-12) {
@@ -268,7 +272,7 @@ SettlementOutcome settleFromHubShares(const SettlementInputs& inputs,
             toPricedAtHighest += inclusive * pricedAtHighest[j];
             toUnpriced += inclusive * unpriced[j];
         }
-        for (std::size_t k : hubs[h].members) {
+        for (std::size_t k = hubs[h].first; k < hubs[h].first + hubs[h].count; ++k) {
             const SettlementSource& source = inputs.sources[k];
             outcome.sold[k] = source.energy * toPriced;
             outcome.revenue[k] =

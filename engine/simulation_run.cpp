@@ -203,7 +203,8 @@ bool runInterval(RunState& run, int i) {
         return false;
     }
     const double t = intervalStartTime(i, run.intervalCount);
-    IntervalState work = openInterval(i, t, intervalStartTime(i + 1, run.intervalCount) - t);
+    IntervalState& work = run.work;
+    openInterval(work, i, t, intervalStartTime(i + 1, run.intervalCount) - t);
     if (const auto stop = dispatchInterval(run, work)) {
         executeCriticalStop(*stop, t);
         return false;

@@ -1,0 +1,187 @@
+// A whole run on a generated network: HUBs on a ring with chords, five resources of each kind
+// per HUB with daily profiles, External Providers and Sinkers enough for every interval to
+// complete. Reports intervals per second, the size of the recorded tables and the peak
+// resident memory the run added.
+
+#include "engine/configuration_state.h"
+#include "engine/message_routing.h"
+#include "engine/recorded_results.h"
+#include "engine/results_state.h"
+#include "engine/simulation_run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+ResourceRecord makeResource(const std::string& id, double power, double tariff) {
+    ResourceRecord record;
+    record.id = id;
+    record.power = power;
+    record.capacity = power;
+    record.linkCapacity = power * 1.5;
+    record.tariff = tariff;
+    return record;
+}
+
+std::vector<ProfilePoint> dailyProfile(double low, double high, int phase) {
+    const double shift = static_cast<double>(phase % 6);
+    return {{0.0, low}, {6.0 + shift, high}, {12.0 + shift, low}, {18.0, high}, {24.0, low}};
+}
+
+void installNetwork(int hubs, int intervals) {
+    g_configuration = defaultConfiguration();
+    g_hubs.assign(hubs, HubRecord{});
+    g_externalProviders.assign(hubs, ExternalProviderRecord{});
+    g_lines.clear();
+    for (int h = 0; h < hubs; ++h) {
+        HubRecord& hub = g_hubs[h];
+        const std::string prefix = "H" + std::to_string(h + 1) + "_";
+        for (int j = 0; j < 5; ++j) {
+            ResourceRecord provider =
+                makeResource(prefix + "P" + std::to_string(j), 30.0, 0.08 + 0.01 * ((h + j) % 5));
+            provider.profilePeriod = 24.0;
+            provider.profile = dailyProfile(5.0, 30.0, h + j);
+            hub.providers.push_back(provider);
+            ResourceRecord consumer = makeResource(prefix + "C" + std::to_string(j), 22.0, 0.25);
+            consumer.profilePeriod = 24.0;
+            consumer.profile = dailyProfile(8.0, 22.0, h + 2 * j + 3);
+            consumer.linkEfficiency = 0.97;
+            consumer.linkCapacity = 40.0;
+            hub.consumers.push_back(consumer);
+            ResourceRecord battery = makeResource(prefix + "B" + std::to_string(j), 10.0, 0.05);
+            battery.capacity = 40.0;
+            battery.linkEfficiency = 0.95;
+            battery.initialSoc = 60.0;
+            battery.chargingMode = j % 6;
+            hub.bStorage.push_back(battery);
+            ResourceRecord sinker = makeResource(prefix + "S" + std::to_string(j), 40.0, 0.0);
+            sinker.linkCapacity = 40.0;
+            hub.sinkers.push_back(sinker);
+        }
+        g_externalProviders[h] = {false, "", true, 200.0, 0.30, 200.0, 2.0};
+    }
+    const auto addLine = [](int a, int b) {
+        LineRecord line;
+        line.hubA = a;
+        line.hubB = b;
+        line.capacityAB = 40.0;
+        line.capacityBA = 40.0;
+        line.efficiencyAB = 0.97;
+        line.efficiencyBA = 0.96;
+        line.length = 5.0 + (a * 7 + b * 3) % 20;
+        line.singleDirection = (a + b) % 2 == 0;
+        g_lines.push_back(line);
+    };
+    for (int h = 0; h < hubs; ++h) {
+        addLine(h, (h + 1) % hubs);
+        if (hubs > 4 && h % 2 == 0 && h < hubs / 2) {
+            addLine(h, (h + hubs / 2) % hubs);
+        }
+    }
+    g_timeStep = 0.25;
+    g_duration = intervals * g_timeStep;
+    g_mode = 0;
+}
+
+template <typename Series> std::size_t seriesBytes(const Series& series) {
+    return series.capacity() * sizeof(typename Series::value_type);
+}
+
+std::size_t recordedTableBytes() {
+    std::size_t bytes = g_intervals.capacity() * sizeof(IntervalRecord);
+    for (const IntervalRecord& r : g_intervals) {
+        for (const auto* field :
+             {&r.providerPower, &r.demand, &r.unserved, &r.storedEnergy, &r.net, &r.sentAB,
+              &r.sentBA, &r.residualSurplus, &r.limitAB, &r.limitBA}) {
+            bytes += seriesBytes(*field);
+        }
+    }
+    for (const EntityTrace& t : g_entityTraces) {
+        bytes += sizeof(EntityTrace) + seriesBytes(t.power) + seriesBytes(t.soc);
+    }
+    for (const auto* table :
+         {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
+          &g_providerUnsoldCompensation, &g_providerUnsoldValue, &g_consumerSettlementPrice}) {
+        for (const auto& row : *table) {
+            bytes += seriesBytes(row);
+        }
+    }
+    for (const auto* table :
+         {&g_batterySellingOffer, &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
+          &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batteryChargedEnergy,
+          &g_batteryDischargedEnergy}) {
+        for (const auto& hub : *table) {
+            for (const auto& series : hub) {
+                bytes += seriesBytes(series);
+            }
+        }
+    }
+    return bytes + seriesBytes(g_procurementFundingBalance);
+}
+
+// Kilobytes from /proc/self/status ("VmHWM" the peak, "VmRSS" the current).
+double residentKilobytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) {
+            return std::stod(line.substr(key.size() + 1));
+        }
+    }
+    return 0.0;
+}
+
+// Resets the peak so that it measures this run only.
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_SimulationRun(benchmark::State& state) {
+    const int hubs = static_cast<int>(state.range(0));
+    const int intervals = static_cast<int>(state.range(1));
+    const auto workspace = std::filesystem::temp_directory_path() / "ezu-run-bench";
+    std::filesystem::create_directories(workspace);
+    std::filesystem::current_path(workspace);
+    installNotifierHook([](NoticeIcon, const std::string&, const std::string&) {});
+    double peakAdded = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearRecordedResults();
+        installNetwork(hubs, intervals);
+        resetPeakResident();
+        const double before = residentKilobytes("VmRSS");
+        state.ResumeTiming();
+        const std::string text = ezuRun({});
+        state.PauseTiming();
+        peakAdded = (residentKilobytes("VmHWM") - before) * 1024.0;
+        if (!g_resultsValid || g_intervals.size() != static_cast<std::size_t>(intervals)) {
+            state.SkipWithError(text.c_str());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    const double tableBytes = static_cast<double>(recordedTableBytes());
+    state.counters["intervals_per_s"] =
+        benchmark::Counter(static_cast<double>(intervals) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["table_MB"] = tableBytes / 1e6;
+    state.counters["peak_added_MB"] = peakAdded / 1e6;
+    state.counters["peak_over_tables"] = peakAdded / tableBytes;
+    state.counters["events"] = static_cast<double>(g_eventLog.size());
+    clearRecordedResults();
+    installNotifierHook(nullptr);
+}
+
+} // namespace
+
+BENCHMARK(BM_SimulationRun)
+    ->Args({8, 10000})
+    ->Args({32, 10000})
+    ->Args({32, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
