@@ -7,6 +7,7 @@
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "reports/entity_name_annotation.h"
+#include "results/provider_economics_metric.h"
 #include "results/series_registry.h"
 
 void resetEngineState() {
@@ -29,6 +30,7 @@ void resetEngineState() {
     g_eventLogLocation.clear();
     clearRecordedResults();
     clearSeriesCatalogues();
+    clearProviderEconomicsMetricCache();
 }
 
 void EngineFixture::SetUp() {
