@@ -5,7 +5,24 @@
 
 #include "engine/recorded_results.h"
 
+#include <memory>
 #include <vector>
+
+struct ProviderMetricSumsCache;
+
+// The running sums of the window's plotted series, filled on demand. They live and die with
+// the window, and a copy of a window starts without them.
+class ProviderMetricSumsSlot {
+public:
+    ProviderMetricSumsSlot() = default;
+    ProviderMetricSumsSlot(const ProviderMetricSumsSlot&) {}
+    ProviderMetricSumsSlot& operator=(const ProviderMetricSumsSlot&) {
+        sums.reset();
+        return *this;
+    }
+
+    mutable std::shared_ptr<ProviderMetricSumsCache> sums;
+};
 
 struct GraphWindowState {
     std::vector<EntityTrace> series;    // a copy of the series the window can plot
@@ -24,4 +41,5 @@ struct GraphWindowState {
     bool stabilityFamily = false;
     std::vector<int> channels; // External Provider sales channels to draw; empty means all six
     double timeSpan = 1.0;     // h
+    ProviderMetricSumsSlot metricSums;
 };

@@ -30,15 +30,6 @@ struct RunningSums {
     Row plainAmount; // L_i * v_i * c
 };
 
-using CacheKey = std::pair<const GraphWindowState*, const EntityTrace*>;
-
-std::map<CacheKey, RunningSums>& cache() {
-    static std::map<CacheKey, RunningSums> sums;
-    return sums;
-}
-
-constexpr std::size_t kMaxCachedSeries = 4096;
-
 bool sameSource(const RunningSums& sums, const GraphWindowState& window,
                 const EntityTrace& series) {
     return sums.values == series.power.data() && sums.valueCount == series.power.size() &&
@@ -104,18 +95,23 @@ RunningSums computeSums(const GraphWindowState& window, const EntityTrace& serie
     return sums;
 }
 
+} // namespace
+
+struct ProviderMetricSumsCache {
+    std::map<const EntityTrace*, RunningSums> entries;
+};
+
+namespace {
+
 const RunningSums& runningSums(const GraphWindowState& window, const EntityTrace& series) {
-    std::map<CacheKey, RunningSums>& sums = cache();
-    const CacheKey key{&window, &series};
-    auto found = sums.find(key);
-    if (found != sums.end() && sameSource(found->second, window, series)) {
-        return found->second;
+    auto& slot = window.metricSums.sums;
+    if (!slot) {
+        slot = std::make_shared<ProviderMetricSumsCache>();
     }
-    if (found == sums.end() && sums.size() >= kMaxCachedSeries) {
-        sums.clear();
+    RunningSums& entry = slot->entries[&series];
+    if (!sameSource(entry, window, series)) {
+        entry = computeSums(window, series);
     }
-    RunningSums& entry = sums[key];
-    entry = computeSums(window, series);
     return entry;
 }
 
@@ -179,6 +175,6 @@ double providerEconomicsMetric(const GraphWindowState& window, const EntityTrace
     return sumUpTo(channel == 2 ? sums.plainEnergy : sums.plainAmount, k);
 }
 
-void clearProviderEconomicsMetricCache() {
-    cache().clear();
+void forgetProviderEconomicsMetricSums(const GraphWindowState& window) {
+    window.metricSums.sums.reset();
 }

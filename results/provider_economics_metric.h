@@ -15,6 +15,6 @@
 double providerEconomicsMetric(const GraphWindowState& window, const EntityTrace& series,
                                std::size_t k, int channel);
 
-// Forgets the running sums kept for the series of graph windows; a caller that changes a
-// window's series or times in place calls it before asking again.
-void clearProviderEconomicsMetricCache();
+// Forgets the running sums the window keeps; a caller that changes a plotted series or the
+// window's times in place calls it before asking again.
+void forgetProviderEconomicsMetricSums(const GraphWindowState& window);

@@ -152,10 +152,19 @@ TEST_F(ProviderEconomicsMetricTest, ChangedSeriesAreSummedAfresh) {
     window.timeSpan = 3.0;
     EXPECT_NEAR(providerEconomicsMetric(window, series, 3, 2), 2 - 1 + 4 + 0.75, 1e-12);
     series.power[0] = 10.0; // changed in place: the caller forgets the sums first
-    clearProviderEconomicsMetricCache();
+    forgetProviderEconomicsMetricSums(window);
     EXPECT_NEAR(providerEconomicsMetric(window, series, 3, 2), 10 - 1 + 4 + 0.75, 1e-12);
     const EntityTrace other = makeTrace("P2", 0, 8, {1, 1, 1, 1}, 0.5);
     EXPECT_NEAR(providerEconomicsMetric(window, other, 3, 2), 3.75, 1e-12);
+}
+
+TEST_F(ProviderEconomicsMetricTest, EachWindowKeepsItsOwnSums) {
+    EXPECT_NEAR(providerEconomicsMetric(window, series, 2, 2), 3.0, 1e-12);
+    GraphWindowState copy = window;
+    EntityTrace changed = series;
+    changed.power[0] = 10.0;
+    EXPECT_NEAR(providerEconomicsMetric(copy, changed, 2, 2), 10 - 1 + 4 * 0.5, 1e-12);
+    EXPECT_NEAR(providerEconomicsMetric(window, series, 2, 2), 3.0, 1e-12);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "reports/entity_name_annotation.h"
-#include "results/provider_economics_metric.h"
 #include "results/series_registry.h"
 
 void resetEngineState() {
@@ -30,7 +29,6 @@ void resetEngineState() {
     g_eventLogLocation.clear();
     clearRecordedResults();
     clearSeriesCatalogues();
-    clearProviderEconomicsMetricCache();
 }
 
 void EngineFixture::SetUp() {
