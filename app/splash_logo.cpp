@@ -20,8 +20,9 @@ struct Point {
     double y;
 };
 
-// Four HUBs on a ring around the centre, joined to their neighbours and across.
-constexpr Point kHubs[] = {{56.0, 22.0}, {90.0, 56.0}, {56.0, 90.0}, {22.0, 56.0}};
+// Four HUBs inside a ring, joined to their neighbours and across; the side HUBs sit above
+// the middle, so the picture shows which way up it is.
+constexpr Point kHubs[] = {{56.0, 22.0}, {88.0, 46.0}, {56.0, 90.0}, {24.0, 46.0}};
 constexpr int kLinks[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}};
 
 constexpr double squared(double v) {
