@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -87,9 +88,15 @@ void DialogScript::poll() {
     seenTitles << dialog->windowTitle();
     seenTexts << dialogText(dialog);
     if (next < steps.size()) {
-        // Advance first: the step may open the next dialog inside its own event loop.
-        const Step& step = steps[next++];
-        step(dialog);
+        // Run the step outside this timer's handler: a step may open the next dialog in a
+        // nested event loop, and Qt does not re-enter a timer that is still being handled.
+        Step step = steps[next++];
+        QPointer<QWidget> target(dialog);
+        QTimer::singleShot(0, [step, target] {
+            if (target) {
+                step(target);
+            }
+        });
         return;
     }
     ++unexpected;
@@ -126,10 +133,11 @@ DialogScript::Step acceptFileDialog(const QString& path) {
         auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(fileDialog, nullptr)
             << "expected a file dialog, got " << dialog->windowTitle().toStdString();
-        const QFileInfo info(path);
-        fileDialog->setDirectory(info.absolutePath());
-        fileDialog->selectFile(info.fileName());
-        static_cast<QDialog*>(fileDialog)->accept(); // runs the dialog's own checks
+        // Typed into the name field, as a user would; accept() runs the dialog's own checks.
+        auto* nameField = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameField, nullptr);
+        nameField->setText(path);
+        static_cast<QDialog*>(fileDialog)->accept();
     };
 }
 

@@ -12,7 +12,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Readable values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 class QMessageBox;
 
