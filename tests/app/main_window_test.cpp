@@ -3,6 +3,7 @@
 #include "app/scenario_overview.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
+#include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "gui_test_support.h"
 
@@ -176,6 +177,37 @@ TEST_F(MainWindowTest, ShortestNumberTexts) {
     EXPECT_EQ(shortestNumberText(24.0), "24");
     EXPECT_EQ(shortestNumberText(0.1 + 0.2), "0.30000000000000004");
     EXPECT_EQ(shortestNumberText(1234567.0), "1234567");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, EngineNoticesAppearInMessageBoxesOwnedByTheWindow) {
+    Window window;
+    window.show();
+    QWidget* owner = nullptr;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    DialogScript script;
+    script.then([&](QWidget* box) {
+        owner = box->parentWidget();
+        icon = qobject_cast<QMessageBox*>(box)->icon();
+        pressButton(QMessageBox::Ok)(box);
+    });
+    script.run([] { notifyUser("Simulation Completed!"); });
+    EXPECT_EQ(script.titles(), QStringList({"Orvalendrix Velquoran v2.6.01"}));
+    EXPECT_EQ(script.texts(), QStringList({"Simulation Completed!"}));
+    EXPECT_EQ(owner, &window);
+    EXPECT_EQ(icon, QMessageBox::Information);
+
+    DialogScript error;
+    error.then([&](QWidget* box) {
+        icon = qobject_cast<QMessageBox*>(box)->icon();
+        pressButton(QMessageBox::Ok)(box);
+    });
+    error.run([] { showNotice(NoticeIcon::Error, "Critical Event", "Stopped"); });
+    EXPECT_EQ(error.titles(), QStringList({"Critical Event"}));
+    EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/workspace.h"
 
+#include "app/main_window.h"
+
 #include "gui_test_support.h"
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -146,6 +149,39 @@ TEST_F(WorkspaceTest, OpenResultsFolderCreatesAMissingFolder) {
     script.then(pressButton(QMessageBox::Ok));
     script.run([] { openResultsFolder(); });
     EXPECT_TRUE(QFileInfo(ws + "/Results").isDir());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorkspaceTest, ResultsLocationCommandSwitchesAndStoresTheWorkspace) {
+    const QString first = folder("first");
+    const QString second = folder("second");
+    QString error;
+    ASSERT_TRUE(activateWorkspace(first, error));
+    Window window;
+
+    DialogScript switched;
+    switched.then(acceptFileDialog(second)).then(pressButton(QMessageBox::Ok));
+    switched.run([&] { chooseResultsLocation(&window); });
+    EXPECT_EQ(switched.titles(), QStringList({"Select workspace (Results subfolder will be used)",
+                                              "Results Location"}));
+    const QString canonicalSecond = QFileInfo(second).canonicalFilePath();
+    EXPECT_EQ(switched.texts().last(), "New results will be saved under:\n" + canonicalSecond +
+                                           "/Results\nExisting files are not moved.");
+    EXPECT_EQ(QSettings().value("paths/workspace").toString(), canonicalSecond);
+    EXPECT_TRUE(lockIsFree(first));
+
+    QLockFile otherInstance(QDir(first).filePath(".ezu-workspace.lock"));
+    ASSERT_TRUE(otherInstance.tryLock(0));
+    DialogScript refused;
+    refused.then(acceptFileDialog(first)).then(pressButton(QMessageBox::Ok));
+    refused.run([&] { chooseResultsLocation(&window); });
+    EXPECT_EQ(refused.titles().last(), "Results Location");
+    EXPECT_TRUE(refused.texts().last().startsWith("Workspace is locked or unavailable."));
+    EXPECT_EQ(QDir::currentPath(), canonicalSecond);
+    EXPECT_EQ(QSettings().value("paths/workspace").toString(), canonicalSecond);
 }
 
 } // namespace
