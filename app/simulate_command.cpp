@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
@@ -18,8 +19,9 @@
 
 namespace {
 
-// The progress dialog of the running simulation and the time since it started.
+// The progress dialog of the running simulation, its bar and the time since it started.
 QPointer<QProgressDialog> g_progressDialog;
+QPointer<QProgressBar> g_progressBar;
 QElapsedTimer g_runClock;
 
 // The one call into the simulation run (ezuRun with simulationProgress as its stop request).
@@ -29,6 +31,10 @@ std::string runSimulation() {
 }
 
 void openProgressDialog(QProgressDialog* dialog) {
+    // The dialog's own setValue lets events run as well; the callback drives the bar itself so
+    // that events run once per interval.
+    g_progressBar = new QProgressBar(dialog);
+    dialog->setBar(g_progressBar);
     dialog->setLabelText(QStringLiteral("Simulation running..."));
     dialog->setCancelButtonText(QStringLiteral("Stop Simulation"));
     dialog->setRange(0, 0);
@@ -80,6 +86,7 @@ void Window::simulate() {
         g_runClock.start();
         log = runSimulation();
         g_progressDialog = nullptr;
+        g_progressBar = nullptr;
         dialog.close();
     }
     busy = false;
@@ -91,17 +98,18 @@ void Window::simulate() {
 bool simulationProgress() {
     const RunProgress progress = ezuRunProgress();
     QProgressDialog* dialog = g_progressDialog;
-    if (!dialog) {
+    QProgressBar* bar = g_progressBar;
+    if (!dialog || !bar) {
         return false;
     }
-    dialog->setRange(0, progress.stepCount);
+    bar->setRange(0, progress.stepCount);
     dialog->setLabelText(
         QStringLiteral("Simulation running\nTime: %1 / %2 h\nCompleted steps: %3 / "
                        "%4\nElapsed: %5 s")
             .arg(QString::number(progress.time, 'g', 6), QString::number(progress.duration, 'g', 6),
                  QString::number(progress.completedSteps), QString::number(progress.stepCount),
                  QString::number(g_runClock.elapsed() / 1000.0, 'f', 1)));
-    dialog->setValue(progress.completedSteps);
+    bar->setValue(progress.completedSteps);
     QCoreApplication::processEvents();
     return dialog->wasCanceled();
 }

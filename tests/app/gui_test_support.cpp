@@ -109,7 +109,7 @@ void DialogScript::poll() {
 
 void DialogScript::run(const std::function<void()>& command) {
     QTimer timer;
-    timer.setInterval(5);
+    timer.setInterval(0); // every pass of the event loop, so no dialog is missed
     QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
     timer.start();
     command();
