@@ -77,9 +77,7 @@ void buildSimulationMenu(Window* window, QMenu* menu) {
     addUnavailable(menu, {"Simulation Settings...", "Event Triggering..."});
     addCommand(menu, QStringLiteral("Configuration Rule Checker (CRC)"),
                [window] { runRuleCheckAction(window); });
-    QAction* start = menu->addAction(QStringLiteral("Start Simulation"));
-    start->setEnabled(simulationRunAvailable());
-    QObject::connect(start, &QAction::triggered, menu, [window] { window->simulate(); });
+    addCommand(menu, QStringLiteral("Start Simulation"), [window] { window->simulate(); });
     // A run is stopped from its progress dialog.
     addUnavailable(menu, QStringLiteral("Stop Simulation (use running dialog)"));
 }

@@ -5,6 +5,7 @@
 #include "app/theme.h"
 #include "app/workspace.h"
 #include "engine/engine_interface.h"
+#include "engine/event_pump.h"
 #include "engine/message_routing.h"
 
 #include <QApplication>
@@ -97,6 +98,8 @@ QPixmap paintSplashPixmap(const QPixmap& logo) {
 
 int runProgram() {
     registerResources();
+    // A run without a stop request keeps the window responsive through this hook.
+    installEventPumpHook([] { QCoreApplication::processEvents(); });
     setApplicationIdentity();
     const QPixmap logo = splashLogoPixmap();
     applyApplicationLook();
@@ -119,6 +122,7 @@ int runProgram() {
 }
 
 void releaseProgramResources() {
+    installEventPumpHook(nullptr);
     installNotifierHook(nullptr);
     releaseWorkspace();
     unregisterResources();

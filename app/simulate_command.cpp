@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/workspace.h"
 #include "engine/engine_interface.h"
+#include "engine/simulation_run.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -23,12 +24,6 @@ namespace {
 QPointer<QProgressDialog> g_progressDialog;
 QPointer<QProgressBar> g_progressBar;
 QElapsedTimer g_runClock;
-
-// The one call into the simulation run (ezuRun with simulationProgress as its stop request).
-// The run is not part of the program yet: "Start Simulation" stays disabled until it is.
-std::string runSimulation() {
-    return std::string();
-}
 
 void openProgressDialog(QProgressDialog* dialog) {
     // The dialog's own setValue lets events run as well; the callback drives the bar itself so
@@ -62,10 +57,6 @@ void showExecutionLog(Window* window, const QString& text) {
 
 } // namespace
 
-bool simulationRunAvailable() {
-    return false;
-}
-
 void Window::simulate() {
     if (busy) {
         return;
@@ -84,7 +75,7 @@ void Window::simulate() {
         openProgressDialog(&dialog);
         g_progressDialog = &dialog;
         g_runClock.start();
-        log = runSimulation();
+        log = ezuRun(simulationProgress);
         g_progressDialog = nullptr;
         g_progressBar = nullptr;
         dialog.close();

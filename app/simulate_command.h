@@ -10,6 +10,3 @@ bool simulationProgress();
 
 // "Configuration Rule Checker (CRC)": runs the rule check and shows its verdict.
 void runRuleCheckAction(Window* window);
-
-// Whether this build of the program can run a simulation.
-bool simulationRunAvailable();

@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/simulate_command.h"
 #include "gui_test_support.h"
 
 #include <QAction>
@@ -50,10 +49,6 @@ QStringList powerAndEconomics(const QString& kind) {
             "    Graphs... (off)"};
 }
 
-QString startSimulationEntry() {
-    return simulationRunAvailable() ? "Start Simulation" : "Start Simulation (off)";
-}
-
 TEST_F(MenuBarTest, MenuTitlesInOrder) {
     Window window;
     QStringList titles;
@@ -86,7 +81,7 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
               QStringList({"Tariffs... (off)", "Market Settlement Settings... (off)"}));
     EXPECT_EQ(describeMenu(window, "Simulation"),
               QStringList({"Simulation Settings... (off)", "Event Triggering... (off)",
-                           "Configuration Rule Checker (CRC)", startSimulationEntry(),
+                           "Configuration Rule Checker (CRC)", "Start Simulation",
                            "Stop Simulation (use running dialog) (off)"}));
 
     QStringList results = {"Graphical Event Timeline... (off)",
