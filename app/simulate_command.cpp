@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -20,16 +21,22 @@
 
 namespace {
 
-// The progress dialog of the running simulation, its bar and the time since it started.
+// The progress dialog of the running simulation, its bar and label, and the time since the run
+// started.
 QPointer<QProgressDialog> g_progressDialog;
 QPointer<QProgressBar> g_progressBar;
+QPointer<QLabel> g_progressLabel;
 QElapsedTimer g_runClock;
 
 void openProgressDialog(QProgressDialog* dialog) {
-    // The dialog's own setValue lets events run as well; the callback drives the bar itself so
-    // that events run once per interval.
+    // The callback drives bar and label itself: the dialog's setValue would let events run a
+    // second time per interval, and its setLabelText measures the whole dialog each time, which
+    // costs more than the interval itself on long runs.
     g_progressBar = new QProgressBar(dialog);
     dialog->setBar(g_progressBar);
+    g_progressLabel = new QLabel(dialog);
+    g_progressLabel->setAlignment(Qt::AlignCenter);
+    dialog->setLabel(g_progressLabel);
     dialog->setLabelText(QStringLiteral("Simulation running..."));
     dialog->setCancelButtonText(QStringLiteral("Stop Simulation"));
     dialog->setRange(0, 0);
@@ -55,6 +62,14 @@ void showExecutionLog(Window* window, const QString& text) {
     dialog.exec();
 }
 
+void setProgressLabel(QProgressDialog* dialog, QLabel* label, const QString& text) {
+    const bool moreLines = text.count('\n') > label->text().count('\n');
+    label->setText(text);
+    if (moreLines) {
+        dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
+    }
+}
+
 } // namespace
 
 void Window::simulate() {
@@ -78,6 +93,7 @@ void Window::simulate() {
         log = ezuRun(simulationProgress);
         g_progressDialog = nullptr;
         g_progressBar = nullptr;
+        g_progressLabel = nullptr;
         dialog.close();
     }
     busy = false;
@@ -90,13 +106,15 @@ bool simulationProgress() {
     const RunProgress progress = ezuRunProgress();
     QProgressDialog* dialog = g_progressDialog;
     QProgressBar* bar = g_progressBar;
-    if (!dialog || !bar) {
+    QLabel* label = g_progressLabel;
+    if (!dialog || !bar || !label) {
         return false;
     }
     bar->setRange(0, progress.stepCount);
-    dialog->setLabelText(
-        QStringLiteral("Simulation running\nTime: %1 / %2 h\nCompleted steps: %3 / "
-                       "%4\nElapsed: %5 s")
+    setProgressLabel(
+        dialog, label,
+        QStringLiteral(
+            "Simulation running\nTime: %1 / %2 h\nCompleted steps: %3 / %4\nElapsed: %5 s")
             .arg(QString::number(progress.time, 'g', 6), QString::number(progress.duration, 'g', 6),
                  QString::number(progress.completedSteps), QString::number(progress.stepCount),
                  QString::number(g_runClock.elapsed() / 1000.0, 'f', 1)));
