@@ -1,0 +1,129 @@
+#include "app/menu_bar.h"
+
+#include "app/main_window.h"
+#include "app/project_commands.h"
+#include "app/simulate_command.h"
+#include "app/theme.h"
+#include "app/workspace.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QToolBar>
+
+namespace {
+
+// An entry whose command the program does not offer yet: shown, but disabled.
+void addUnavailable(QMenu* menu, const QString& text) {
+    menu->addAction(text)->setEnabled(false);
+}
+
+void addUnavailable(QMenu* menu, std::initializer_list<const char*> texts) {
+    for (const char* text : texts) {
+        addUnavailable(menu, QString::fromLatin1(text));
+    }
+}
+
+template <typename Command> void addCommand(QMenu* menu, const QString& text, Command command) {
+    QObject::connect(menu->addAction(text), &QAction::triggered, menu, command);
+}
+
+void buildFileMenu(Window* window, QMenu* menu) {
+    addCommand(menu, QStringLiteral("New Configuration"), [window] { newConfiguration(window); });
+    addCommand(menu, QStringLiteral("Load Configuration..."),
+               [window] { loadConfigurationDialog(window); });
+    addCommand(menu, QStringLiteral("Save Configuration"),
+               [window] { saveConfigurationDialog(window, false); });
+    addCommand(menu, QStringLiteral("Save Configuration As..."),
+               [window] { saveConfigurationDialog(window, true); });
+    addCommand(menu, QStringLiteral("Results Location..."),
+               [window] { chooseResultsLocation(window); });
+    addCommand(menu, QStringLiteral("Open Results Folder"), [] { openResultsFolder(); });
+    addCommand(menu, QStringLiteral("Exit"), [window] { window->close(); });
+}
+
+void buildPaletteMenu(QMenu* menu) {
+    const int stored = QSettings().value(QStringLiteral("appearance/graphPalette"), 0).toInt();
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const char* const names[] = {"Orvalendrix", "Colour-vision friendly", "High contrast"};
+    for (int index = 0; index < 3; ++index) {
+        QAction* action = menu->addAction(QString::fromLatin1(names[index]));
+        action->setCheckable(true);
+        action->setChecked(index == stored);
+        group->addAction(action);
+        QObject::connect(action, &QAction::triggered, menu, [index] {
+            QSettings().setValue(QStringLiteral("appearance/graphPalette"), index);
+        });
+    }
+}
+
+void buildViewMenu(Window* window, QMenu* menu) {
+    addUnavailable(menu, {"Inspect Network Topology...", "Interactive Topology Editor...",
+                          "Dynamic Power Flow...", "Dynamic Economic Flow...",
+                          "Dynamic Network Observatory..."});
+    addCommand(menu, QStringLiteral("Toggle Light / Dark"), [window] {
+        window->setDark(!window->isDark());
+        applyTheme(window->isDark());
+        QSettings().setValue(QStringLiteral("appearance/dark"), window->isDark());
+    });
+    menu->addAction(window->mainToolbar()->toggleViewAction());
+    buildPaletteMenu(menu->addMenu(QStringLiteral("Graph colour palette")));
+}
+
+void buildSimulationMenu(Window* window, QMenu* menu) {
+    addUnavailable(menu, {"Simulation Settings...", "Event Triggering..."});
+    addCommand(menu, QStringLiteral("Configuration Rule Checker (CRC)"),
+               [window] { runRuleCheckAction(window); });
+    addCommand(menu, QStringLiteral("Start Simulation"), [window] { window->simulate(); });
+    // A run is stopped from its progress dialog.
+    addUnavailable(menu, QStringLiteral("Stop Simulation (use running dialog)"));
+}
+
+void buildResultsMenu(QMenu* menu) {
+    addUnavailable(menu, {"Graphical Event Timeline...", "Scenario Results Dashboard...",
+                          "Report Settings..."});
+    const char* const kinds[] = {"Hubs",    "Providers",          "Consumers",          "B_Storage",
+                                 "Sinkers", "External Providers", "Transmission Lines", "Topology"};
+    for (const char* kind : kinds) {
+        QMenu* kindMenu = menu->addMenu(QString::fromLatin1(kind));
+        addUnavailable(kindMenu->addMenu(QStringLiteral("Power")), {"Graphs...", "Reports..."});
+        addUnavailable(kindMenu->addMenu(QStringLiteral("Economics")), {"Graphs..."});
+    }
+    addUnavailable(menu->addMenu(QStringLiteral("Generate All")), {"Power"});
+}
+
+void buildToolsMenu(QMenu* menu) {
+    addUnavailable(menu,
+                   {"Network Health and Diagnostics...",
+                    "Energy Balance and Conservation Auditor...", "Economic Balance Auditor..."});
+    addUnavailable(menu->addMenu(QStringLiteral("Stability")), {"Graphs...", "Reports..."});
+}
+
+void buildHelpMenu(QMenu* menu) {
+    addUnavailable(menu, {"EZU Documentation...", "Getting Started...",
+                          "Example Scenario Library...", "Capabilities and Limitations..."});
+    menu->addSeparator();
+    addUnavailable(menu, {"Orvalendrix Website...", "Contact and Technical Support..."});
+    menu->addSeparator();
+    addUnavailable(menu, {"Licensing", "About EZU..."});
+}
+
+} // namespace
+
+void buildMenus(Window* window) {
+    QMenuBar* bar = window->menuBar();
+    buildFileMenu(window, bar->addMenu(QStringLiteral("File")));
+    buildViewMenu(window, bar->addMenu(QStringLiteral("View")));
+    addUnavailable(bar->addMenu(QStringLiteral("Network Settings")),
+                   {"HUBs...", "Providers...", "Consumers...", "B_Storage...", "Sinkers...",
+                    "External Providers...", "Inter-HUB Transmission Lines..."});
+    addUnavailable(bar->addMenu(QStringLiteral("Economics")),
+                   {"Tariffs...", "Market Settlement Settings..."});
+    buildSimulationMenu(window, bar->addMenu(QStringLiteral("Simulation")));
+    buildResultsMenu(bar->addMenu(QStringLiteral("Results")));
+    buildToolsMenu(bar->addMenu(QStringLiteral("Tools")));
+    buildHelpMenu(bar->addMenu(QStringLiteral("Help")));
+}

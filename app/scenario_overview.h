@@ -1,0 +1,18 @@
+#pragma once
+
+// The twelve cards of the main window's scenario overview.
+
+#include <QString>
+
+#include <array>
+
+inline constexpr int kOverviewCardCount = 12;
+
+// Card captions, in card order.
+const std::array<QString, kOverviewCardCount>& overviewCardCaptions();
+
+// Card values of the current configuration, in card order.
+std::array<QString, kOverviewCardCount> overviewCardValues();
+
+// The shortest decimal text that reads back to the same double: 0.5 -> "0.5", 24 -> "24".
+QString shortestNumberText(double value);

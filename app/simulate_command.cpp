@@ -1,0 +1,136 @@
+#include "app/simulate_command.h"
+
+#include "app/main_window.h"
+#include "app/workspace.h"
+#include "engine/engine_interface.h"
+#include "engine/simulation_run.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace {
+
+// The progress dialog of the running simulation, its bar and label, and the time since the run
+// started.
+QPointer<QProgressDialog> g_progressDialog;
+QPointer<QProgressBar> g_progressBar;
+QPointer<QLabel> g_progressLabel;
+QElapsedTimer g_runClock;
+
+void openProgressDialog(QProgressDialog* dialog) {
+    // The callback drives bar and label itself: the dialog's setValue would let events run a
+    // second time per interval, and its setLabelText measures the whole dialog each time, which
+    // costs more than the interval itself on long runs.
+    g_progressBar = new QProgressBar(dialog);
+    dialog->setBar(g_progressBar);
+    g_progressLabel = new QLabel(dialog);
+    g_progressLabel->setAlignment(Qt::AlignCenter);
+    dialog->setLabel(g_progressLabel);
+    dialog->setLabelText(QStringLiteral("Simulation running..."));
+    dialog->setCancelButtonText(QStringLiteral("Stop Simulation"));
+    dialog->setRange(0, 0);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumWidth(460);
+    dialog->show();
+}
+
+void showExecutionLog(Window* window, const QString& text) {
+    QDialog dialog(window);
+    dialog.setWindowTitle(QStringLiteral("Simulation execution log"));
+    dialog.resize(900, 600);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* view = new QPlainTextEdit(text);
+    view->setReadOnly(true);
+    layout->addWidget(view);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+void setProgressLabel(QProgressDialog* dialog, QLabel* label, const QString& text) {
+    const bool moreLines = text.count('\n') > label->text().count('\n');
+    label->setText(text);
+    if (moreLines) {
+        dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
+    }
+}
+
+} // namespace
+
+void Window::simulate() {
+    if (busy) {
+        return;
+    }
+    std::string message;
+    if (!ezuValidate(message)) {
+        QMessageBox::warning(this, QStringLiteral("CRC failed"), QString::fromUtf8(message));
+        return;
+    }
+    busy = true;
+    refreshStatus(this);
+    std::string log;
+    {
+        // Closing the dialog counts as a stop request, so it must outlive the run.
+        QProgressDialog dialog(this);
+        openProgressDialog(&dialog);
+        g_progressDialog = &dialog;
+        g_runClock.start();
+        log = ezuRun(simulationProgress);
+        g_progressDialog = nullptr;
+        g_progressBar = nullptr;
+        g_progressLabel = nullptr;
+        dialog.close();
+    }
+    busy = false;
+    refreshStatus(this);
+    log += "\nResults root: " + resultsRootPath().toLocal8Bit().toStdString();
+    showExecutionLog(this, QString::fromLocal8Bit(log));
+}
+
+bool simulationProgress() {
+    const RunProgress progress = ezuRunProgress();
+    QProgressDialog* dialog = g_progressDialog;
+    QProgressBar* bar = g_progressBar;
+    QLabel* label = g_progressLabel;
+    if (!dialog || !bar || !label) {
+        return false;
+    }
+    bar->setRange(0, progress.stepCount);
+    setProgressLabel(
+        dialog, label,
+        QStringLiteral(
+            "Simulation running\nTime: %1 / %2 h\nCompleted steps: %3 / %4\nElapsed: %5 s")
+            .arg(QString::number(progress.time, 'g', 6), QString::number(progress.duration, 'g', 6),
+                 QString::number(progress.completedSteps), QString::number(progress.stepCount),
+                 QString::number(g_runClock.elapsed() / 1000.0, 'f', 1)));
+    bar->setValue(progress.completedSteps);
+    QCoreApplication::processEvents();
+    return dialog->wasCanceled();
+}
+
+void runRuleCheckAction(Window* window) {
+    std::string message;
+    const bool passed = ezuValidate(message);
+    refreshStatus(window);
+    const QString text = QString::fromLocal8Bit(message);
+    if (passed) {
+        QMessageBox::information(window, QStringLiteral("CRC passed"), text);
+    } else {
+        QMessageBox::warning(window, QStringLiteral("CRC failed"), text);
+    }
+}

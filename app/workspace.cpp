@@ -1,0 +1,119 @@
+#include "app/workspace.h"
+
+#include "app/main_window.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QLockFile> g_workspaceLock;
+QString g_workspaceCanonicalPath;
+
+bool passesWriteTest(const QString& resultsFolder) {
+    QTemporaryFile probe(QDir(resultsFolder).filePath(QStringLiteral(".ezu-write-test-XXXXXX")));
+    return probe.open() && probe.write("EZU", 3) == 3 && probe.flush();
+}
+
+} // namespace
+
+QString defaultWorkspacePath() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) {
+        return QString();
+    }
+    return QDir(documents).filePath(QStringLiteral("Orvalendrix EZU Demo"));
+}
+
+bool activateWorkspace(const QString& path, QString& error) {
+    if (path.isEmpty() || QDir::isRelativePath(path)) {
+        error = QStringLiteral("Select an absolute workspace path.");
+        return false;
+    }
+    const QString resultsFolder = QDir(path).filePath(QStringLiteral("Results"));
+    if (!QDir().mkpath(resultsFolder)) {
+        error = QStringLiteral("Cannot create: ") + resultsFolder;
+        return false;
+    }
+    if (!passesWriteTest(resultsFolder)) {
+        error = QStringLiteral("Cannot write to: ") + resultsFolder;
+        return false;
+    }
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) {
+        error = QStringLiteral("Cannot resolve workspace: ") + path;
+        return false;
+    }
+    // File names differ by letter case here, so two folders that differ only in case are
+    // two workspaces and each needs its own lock.
+    std::unique_ptr<QLockFile> newLock;
+    if (!g_workspaceLock || canonical != g_workspaceCanonicalPath) {
+        newLock = std::make_unique<QLockFile>(
+            QDir(canonical).filePath(QStringLiteral(".ezu-workspace.lock")));
+        newLock->setStaleLockTime(0);
+        if (!newLock->tryLock(0)) {
+            error = QStringLiteral("Workspace is locked or unavailable. Select a different "
+                                   "workspace: ") +
+                    path;
+            return false;
+        }
+    }
+    if (!QDir::setCurrent(path)) {
+        error = QStringLiteral("Cannot activate workspace: ") + path;
+        return false;
+    }
+    if (newLock) {
+        g_workspaceLock = std::move(newLock);
+    }
+    g_workspaceCanonicalPath = canonical;
+    return true;
+}
+
+void releaseWorkspace() {
+    g_workspaceCanonicalPath.clear();
+    g_workspaceLock.reset();
+}
+
+QString resultsRootPath() {
+    return QDir::current().absoluteFilePath(QStringLiteral("Results"));
+}
+
+void chooseResultsLocation(Window* window) {
+    if (window->isBusy()) {
+        return;
+    }
+    const QString folder = QFileDialog::getExistingDirectory(
+        window, QStringLiteral("Select workspace (Results subfolder will be used)"),
+        QDir::currentPath(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty()) {
+        return;
+    }
+    QString error;
+    if (!activateWorkspace(folder, error)) {
+        QMessageBox::warning(window, QStringLiteral("Results Location"), error);
+        return;
+    }
+    QSettings().setValue(QStringLiteral("paths/workspace"), QDir::current().absolutePath());
+    QMessageBox::information(window, QStringLiteral("Results Location"),
+                             QStringLiteral("New results will be saved under:\n") +
+                                 resultsRootPath() +
+                                 QStringLiteral("\nExisting files are not moved."));
+}
+
+void openResultsFolder() {
+    const QString folder = resultsRootPath();
+    if (!QDir().mkpath(folder) || !QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        QMessageBox::warning(nullptr, QStringLiteral("Results"),
+                             QStringLiteral("Cannot open: ") + folder);
+    }
+}

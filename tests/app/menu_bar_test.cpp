@@ -1,0 +1,216 @@
+#include "app/main_window.h"
+
+#include "gui_test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuBarTest : public GuiFixture {};
+
+// One line per entry, submenu entries indented by two blanks per level; "-" is a separator
+// and "(off)" marks a disabled entry.
+void describe(QMenu* menu, const QString& indent, QStringList& out) {
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            out << indent + "-";
+            continue;
+        }
+        out << indent + action->text() + (action->isEnabled() ? "" : " (off)");
+        if (action->menu()) {
+            describe(action->menu(), indent + "  ", out);
+        }
+    }
+}
+
+QStringList describeMenu(Window& window, const QString& title) {
+    QStringList out;
+    QMenu* menu = findMenuByTitle(&window, title);
+    if (menu) {
+        describe(menu, QString(), out);
+    }
+    return out;
+}
+
+QStringList powerAndEconomics(const QString& kind) {
+    return {kind,
+            "  Power",
+            "    Graphs... (off)",
+            "    Reports... (off)",
+            "  Economics",
+            "    Graphs... (off)"};
+}
+
+TEST_F(MenuBarTest, MenuTitlesInOrder) {
+    Window window;
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions()) {
+        titles << action->text();
+    }
+    EXPECT_EQ(titles, QStringList({"File", "View", "Network Settings", "Economics", "Simulation",
+                                   "Results", "Tools", "Help"}));
+    EXPECT_EQ(findMenuByTitle(&window, "Nope"), nullptr);
+    EXPECT_EQ(findActionByText(nullptr, "Exit"), nullptr);
+}
+
+TEST_F(MenuBarTest, EveryEntryInOrder) {
+    Window window;
+    EXPECT_EQ(describeMenu(window, "File"),
+              QStringList({"New Configuration", "Load Configuration...", "Save Configuration",
+                           "Save Configuration As...", "Results Location...", "Open Results Folder",
+                           "Exit"}));
+    EXPECT_EQ(describeMenu(window, "View"),
+              QStringList({"Inspect Network Topology... (off)",
+                           "Interactive Topology Editor... (off)", "Dynamic Power Flow... (off)",
+                           "Dynamic Economic Flow... (off)", "Dynamic Network Observatory... (off)",
+                           "Toggle Light / Dark", "Toolbar", "Graph colour palette",
+                           "  Orvalendrix", "  Colour-vision friendly", "  High contrast"}));
+    EXPECT_EQ(describeMenu(window, "Network Settings"),
+              QStringList({"HUBs... (off)", "Providers... (off)", "Consumers... (off)",
+                           "B_Storage... (off)", "Sinkers... (off)", "External Providers... (off)",
+                           "Inter-HUB Transmission Lines... (off)"}));
+    EXPECT_EQ(describeMenu(window, "Economics"),
+              QStringList({"Tariffs... (off)", "Market Settlement Settings... (off)"}));
+    EXPECT_EQ(describeMenu(window, "Simulation"),
+              QStringList({"Simulation Settings... (off)", "Event Triggering... (off)",
+                           "Configuration Rule Checker (CRC)", "Start Simulation",
+                           "Stop Simulation (use running dialog) (off)"}));
+
+    QStringList results = {"Graphical Event Timeline... (off)",
+                           "Scenario Results Dashboard... (off)", "Report Settings... (off)"};
+    for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
+                             "External Providers", "Transmission Lines", "Topology"}) {
+        results << powerAndEconomics(kind);
+    }
+    results << "Generate All"
+            << "  Power (off)";
+    EXPECT_EQ(describeMenu(window, "Results"), results);
+    EXPECT_EQ(describeMenu(window, "Tools"),
+              QStringList({"Network Health and Diagnostics... (off)",
+                           "Energy Balance and Conservation Auditor... (off)",
+                           "Economic Balance Auditor... (off)", "Stability", "  Graphs... (off)",
+                           "  Reports... (off)"}));
+    EXPECT_EQ(
+        describeMenu(window, "Help"),
+        QStringList({"EZU Documentation... (off)", "Getting Started... (off)",
+                     "Example Scenario Library... (off)", "Capabilities and Limitations... (off)",
+                     "-", "Orvalendrix Website... (off)", "Contact and Technical Support... (off)",
+                     "-", "Licensing (off)", "About EZU... (off)"}));
+}
+
+TEST_F(MenuBarTest, MenusCarryNoShortcutsAndToolbarHasOnlyItsThree) {
+    Window window;
+    for (QAction* top : window.menuBar()->actions()) {
+        for (QAction* action : top->menu()->findChildren<QAction*>()) {
+            EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+            EXPECT_FALSE(action->text().contains('&')) << action->text().toStdString();
+        }
+    }
+    QStringList shortcuts;
+    for (QAction* action : window.mainToolbar()->actions()) {
+        if (!action->shortcut().isEmpty()) {
+            shortcuts << action->text() + "=" + action->shortcut().toString();
+        }
+    }
+    EXPECT_EQ(shortcuts, QStringList({"New=Ctrl+N", "Load=Ctrl+O", "Save=Ctrl+S"}));
+}
+
+TEST_F(MenuBarTest, ToolbarItemsInOrder) {
+    Window window;
+    QStringList items;
+    for (QAction* action : window.mainToolbar()->actions()) {
+        if (action->isSeparator()) {
+            items << "-";
+        } else if (QWidget* widget = window.mainToolbar()->widgetForAction(action);
+                   qobject_cast<QToolButton*>(widget) &&
+                   qobject_cast<QToolButton*>(widget)->menu()) {
+            auto* button = qobject_cast<QToolButton*>(widget);
+            items << button->text() + " > " + button->menu()->title();
+            EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
+        } else {
+            items << action->text();
+        }
+    }
+    EXPECT_EQ(items, QStringList({"New", "Load", "Save", "-", "Inspect Network Topology...",
+                                  "Dynamic Power Flow...", "Network > Network Settings",
+                                  "Simulation Settings...", "Start Simulation", "-",
+                                  "Results > Results", "Stability > Stability",
+                                  "Reports > Generate All", "-", "Toggle Light / Dark"}));
+    EXPECT_EQ(window.mainToolbar()->objectName(), "mainToolbar");
+    EXPECT_FALSE(window.mainToolbar()->isMovable());
+    EXPECT_EQ(window.mainToolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    // The toolbar shows the menus' own actions.
+    EXPECT_EQ(window.mainToolbar()->actions()[8],
+              findActionByText(findMenuByTitle(&window, "Simulation"), "Start Simulation"));
+}
+
+TEST_F(MenuBarTest, ToggleLightDarkAppliesAndStoresTheTheme) {
+    Window window;
+    QAction* toggle = findActionByText(findMenuByTitle(&window, "View"), "Toggle Light / Dark");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor("#E5EDF4"));
+
+    toggle->trigger();
+    EXPECT_TRUE(window.isDark());
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor("#141C28"));
+    EXPECT_TRUE(QSettings().value("appearance/dark").toBool());
+
+    toggle->trigger();
+    EXPECT_FALSE(window.isDark());
+    EXPECT_EQ(qApp->palette().color(QPalette::Window), QColor("#E5EDF4"));
+    EXPECT_FALSE(QSettings().value("appearance/dark").toBool());
+    EXPECT_TRUE(QSettings().contains("appearance/dark"));
+}
+
+QStringList checkedPalettes(Window& window) {
+    QStringList out;
+    QMenu* palette =
+        findActionByText(findMenuByTitle(&window, "View"), "Graph colour palette")->menu();
+    for (QAction* action : palette->actions()) {
+        if (action->isChecked()) {
+            out << action->text();
+        }
+    }
+    return out;
+}
+
+TEST_F(MenuBarTest, PaletteEntryFollowsAndStoresTheSetting) {
+    {
+        Window window;
+        EXPECT_EQ(checkedPalettes(window), QStringList({"Orvalendrix"}));
+        QMenu* palette =
+            findActionByText(findMenuByTitle(&window, "View"), "Graph colour palette")->menu();
+        findActionByText(palette, "High contrast")->trigger();
+        EXPECT_EQ(QSettings().value("appearance/graphPalette").toInt(), 2);
+        EXPECT_EQ(checkedPalettes(window), QStringList({"High contrast"}));
+    }
+    {
+        Window window;
+        EXPECT_EQ(checkedPalettes(window), QStringList({"High contrast"}));
+    }
+    QSettings().setValue("appearance/graphPalette", 7);
+    Window window;
+    EXPECT_TRUE(checkedPalettes(window).isEmpty());
+}
+
+TEST_F(MenuBarTest, ToolbarEntryShowsAndHidesTheToolbar) {
+    Window window;
+    window.show();
+    QAction* entry = findActionByText(findMenuByTitle(&window, "View"), "Toolbar");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isCheckable());
+    entry->trigger();
+    EXPECT_FALSE(window.mainToolbar()->isVisible());
+    entry->trigger();
+    EXPECT_TRUE(window.mainToolbar()->isVisible());
+}
+
+} // namespace

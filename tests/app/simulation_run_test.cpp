@@ -1,0 +1,108 @@
+#include "app/main_window.h"
+#include "app/simulate_command.h"
+#include "app/workspace.h"
+#include "engine/configuration_state.h"
+#include "engine/engine_interface.h"
+#include "gui_test_support.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SimulationRunTest : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        QString error;
+        ASSERT_TRUE(activateWorkspace(workspace.path(), error)) << error.toStdString();
+    }
+
+    void TearDown() override {
+        releaseWorkspace();
+        GuiFixture::TearDown();
+    }
+
+    QTemporaryDir workspace;
+};
+
+TEST_F(SimulationRunTest, CompletedRunShowsItsLogAndResultsAvailable) {
+    Window window;
+    window.show();
+    g_duration = 2.0;
+    g_timeStep = 0.5;
+    QString stateDuringRun;
+    QString progressLabel;
+    DialogScript script;
+    script
+        .then([&](QWidget* dialog) {
+            auto* progress = qobject_cast<QProgressDialog*>(dialog);
+            ASSERT_NE(progress, nullptr);
+            stateDuringRun = window.stateStatusLabel()->text();
+            progressLabel = progress->labelText();
+        })
+        .then([](QWidget* dialog) { rejectDialog()(dialog); });
+    script.run([&] { window.simulate(); });
+
+    EXPECT_EQ(script.titles().last(), "Simulation execution log");
+    const QString log = script.texts().last();
+    EXPECT_TRUE(log.startsWith("NATIVE C++ MULTI-HUB SIMULATION COMPLETED")) << log.toStdString();
+    EXPECT_TRUE(log.endsWith("\nResults root: " + resultsRootPath())) << log.toStdString();
+    EXPECT_TRUE(log.contains("Simulation Event Log saved to:")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Simulation Completed! Simulation Event Log PDF generated."));
+    EXPECT_TRUE(QRegularExpression("^Simulation running\\nTime: [0-9.]+ / 2 h\\nCompleted steps: "
+                                   "[0-3] / 4\\nElapsed: [0-9]+\\.[0-9] s$")
+                    .match(progressLabel)
+                    .hasMatch())
+        << progressLabel.toStdString();
+    EXPECT_EQ(stateDuringRun, "Running");
+    EXPECT_EQ(window.stateStatusLabel()->text(), "Results available");
+    EXPECT_FALSE(window.isBusy());
+    const QStringList pdfs =
+        QDir(resultsRootPath() + "/Simulation_Log").entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs.first().startsWith("Unsaved_Scenario_Simulation_Log_"));
+    EXPECT_TRUE(log.contains(pdfs.first()));
+}
+
+TEST_F(SimulationRunTest, StopDuringARunDiscardsItsResults) {
+    Window window;
+    window.show();
+    g_duration = 10000.0;
+    g_timeStep = 0.1;
+    int stoppedAt = -1;
+    DialogScript script;
+    script
+        .then([&](QWidget* dialog) {
+            auto* progress = qobject_cast<QProgressDialog*>(dialog);
+            ASSERT_NE(progress, nullptr);
+            EXPECT_EQ(progress->maximum(), 100000);
+            stoppedAt = progress->value();
+            EXPECT_TRUE(QRegularExpression("^Simulation running\\nTime: [0-9.e+]+ / 10000 h\\n"
+                                           "Completed steps: [0-9]+ / 100000\\nElapsed: "
+                                           "[0-9]+\\.[0-9] s$")
+                            .match(progress->labelText())
+                            .hasMatch())
+                << progress->labelText().toStdString();
+            progress->cancel();
+        })
+        .then([](QWidget* dialog) { rejectDialog()(dialog); });
+    script.run([&] { window.simulate(); });
+
+    ASSERT_EQ(script.titles().last(), "Simulation execution log");
+    const QString log = script.texts().last();
+    EXPECT_TRUE(log.contains("Simulation cancelled; partial results discarded."))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith("\nResults root: " + resultsRootPath()));
+    EXPECT_GE(stoppedAt, 0);
+    EXPECT_LT(stoppedAt, 100000);
+    EXPECT_FALSE(ezuResultsAvailable());
+    EXPECT_EQ(window.stateStatusLabel()->text(), "Ready");
+}
+
+} // namespace
