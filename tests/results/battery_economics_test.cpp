@@ -74,12 +74,7 @@ TEST_F(BatteryEconomicsTest, FourteenSeriesWithUndefinedUnitPrices) {
         {"Energy charged [kWh/interval]", {4.0, 0.0}},
         {"Energy delivered on discharge [kWh/interval]", {0.0, 5.0}},
     };
-    std::vector<std::string> labels;
-    for (const auto& [title, values] : expected) {
-        labels.push_back("B1 | " + title);
-        expectSeries(g_batteryEconomicsSeries, "B1 | " + title, values);
-    }
-    EXPECT_EQ(seriesLabels(g_batteryEconomicsSeries), labels);
+    expectCatalogue(g_batteryEconomicsSeries, "B1 | ", expected);
     EXPECT_EQ(g_batteryEconomicsSeries[0].hub, 0);
     EXPECT_TRUE(notices.empty());
 }

@@ -62,12 +62,7 @@ TEST_F(ConsumerEconomicsTest, FourteenSeriesForAServedAndAnUnservedInterval) {
         {"Effective price deviation from reference [%]", {(billed - 0.3) * 100.0 / 0.3, -100.0}},
         {"Transmission line charge [EUR/interval]", {0.2, 0.0}},
     };
-    std::vector<std::string> labels;
-    for (const auto& [title, values] : expected) {
-        labels.push_back("C1 | " + title);
-        expectSeries(g_consumerEconomicsSeries, "C1 | " + title, values);
-    }
-    EXPECT_EQ(seriesLabels(g_consumerEconomicsSeries), labels);
+    expectCatalogue(g_consumerEconomicsSeries, "C1 | ", expected);
     EXPECT_EQ(g_consumerEconomicsSeries[0].hub, 0);
     EXPECT_TRUE(notices.empty());
 }

@@ -82,3 +82,13 @@ void expectSeries(const std::vector<EntityTrace>& catalogue, const std::string& 
         }
     }
 }
+
+void expectCatalogue(const std::vector<EntityTrace>& catalogue, const std::string& prefix,
+                     const std::vector<std::pair<std::string, Values>>& expected) {
+    std::vector<std::string> labels;
+    for (const auto& [title, values] : expected) {
+        labels.push_back(prefix + title);
+        expectSeries(catalogue, prefix + title, values);
+    }
+    EXPECT_EQ(seriesLabels(catalogue), labels);
+}

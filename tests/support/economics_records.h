@@ -7,6 +7,7 @@
 #include "engine/recorded_results.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using Values = std::vector<double>;
@@ -32,3 +33,7 @@ const EntityTrace* findSeries(const std::vector<EntityTrace>& catalogue, const s
 // The values of the labelled series match; a NaN expected value asks for an undefined sample.
 void expectSeries(const std::vector<EntityTrace>& catalogue, const std::string& label,
                   const Values& expected, double tolerance = 1e-12);
+
+// The catalogue holds exactly these series, in this order, labelled prefix + title.
+void expectCatalogue(const std::vector<EntityTrace>& catalogue, const std::string& prefix,
+                     const std::vector<std::pair<std::string, Values>>& expected);
