@@ -81,8 +81,16 @@ const char* resourceListName(int kind) {
     }
 }
 
+std::string hubLabel(int hub) {
+    return "HUB" + std::to_string(hub + 1);
+}
+
+std::string hubLabel(std::size_t hub) {
+    return "HUB" + std::to_string(hub + 1);
+}
+
 std::string externalProviderLabel(int hub) {
-    std::string label = "HUB" + std::to_string(hub + 1) + " / External Provider";
+    std::string label = hubLabel(hub) + " / External Provider";
     if (hub >= 0 && hub < static_cast<int>(g_externalProviders.size()) &&
         !g_externalProviders[hub].description.empty()) {
         label += " (" + g_externalProviders[hub].description + ")";

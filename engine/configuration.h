@@ -131,6 +131,10 @@ ConfigurationAggregate defaultConfiguration();
 const std::vector<ResourceRecord>& hubResourceList(const HubRecord& hub, int kind);
 std::vector<ResourceRecord>& hubResourceList(HubRecord& hub, int kind);
 
+// A HUB as texts name it: "HUB" + its number from 1, no blank ("HUB1" for index 0).
+std::string hubLabel(int hub);
+std::string hubLabel(std::size_t hub);
+
 // The list's name in texts: "Providers", "Consumers", "B_Storage", any other kind "Sinkers".
 const char* resourceListName(int kind);
 

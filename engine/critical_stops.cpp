@@ -1,5 +1,6 @@
 #include "engine/critical_stops.h"
 
+#include "engine/configuration.h"
 #include "engine/event_log.h"
 #include "engine/message_routing.h"
 #include "engine/results_state.h"
@@ -11,17 +12,13 @@ namespace {
 
 const char* const kCriticalEventTitle = "Orvalendrix Velquoran - Critical Event";
 
-std::string hubText(int hub) {
-    return "HUB" + std::to_string(hub + 1);
-}
-
 } // namespace
 
 CriticalStop localConsumerCongestionStop(double t, int hub, const std::string& id, double demand,
                                          double required, double linkCapacity,
                                          double linkEfficiency) {
     return {"SIMULATION STOPPED - LOCAL CONSUMER TRANSMISSION CONGESTION\nTime: " +
-                formatFixed(t, 3) + " h | " + hubText(hub) + " | Consumer " + id +
+                formatFixed(t, 3) + " h | " + hubLabel(hub) + " | Consumer " + id +
                 "\nTerminal demand: " + formatFixed(demand, 3) + " kW; required HUB power: " +
                 formatFixed(required, 3) + " kW; link capacity: " + formatFixed(linkCapacity, 3) +
                 " kW; minimum unserved terminal demand: " +
@@ -32,7 +29,7 @@ CriticalStop localConsumerCongestionStop(double t, int hub, const std::string& i
 CriticalStop fixedProviderCongestionStop(double t, int hub, const std::string& id, double capacity,
                                          double linkCapacity) {
     return {"SIMULATION STOPPED - LOCAL TRANSMISSION CONGESTION\nTime: " + formatFixed(t, 3) +
-                " h | " + hubText(hub) + " | Provider " + id +
+                " h | " + hubLabel(hub) + " | Provider " + id +
                 "\nFixed generation: " + formatFixed(capacity, 3) +
                 " kW; link capacity: " + formatFixed(linkCapacity, 3) + " kW.",
             "Stopped - local Provider line congestion", kCriticalEventTitle};
@@ -40,14 +37,14 @@ CriticalStop fixedProviderCongestionStop(double t, int hub, const std::string& i
 
 CriticalStop fixedExternalCongestionStop(double t, int hub, double power, double lineCapacity) {
     return {"SIMULATION STOPPED - EXTERNAL PROVIDER LINE CONGESTION\nTime: " + formatFixed(t, 3) +
-                " h | " + hubText(hub) + " | fixed power=" + formatFixed(power, 3) +
+                " h | " + hubLabel(hub) + " | fixed power=" + formatFixed(power, 3) +
                 " kW, line capacity=" + formatFixed(lineCapacity, 3) + " kW",
             "Stopped - External Provider line congestion", kCriticalEventTitle};
 }
 
 CriticalStop powerStarvationStop(bool modeB, double t, int hub, double need, double decisionTime) {
     return {std::string("CRITICAL POWER STARVATION\nMode: ") + (modeB ? "B" : "A") +
-                "\nTime: " + formatFixed(t, 3) + " h | " + hubText(hub) +
+                "\nTime: " + formatFixed(t, 3) + " h | " + hubLabel(hub) +
                 "\nUnserved power: " + formatFixed(need, 3) +
                 " kW\nLast dispatch decision: " + formatFixed(decisionTime, 3) + " h",
             "Stopped - power starvation", "Orvalendrix Velquoran - Critical Power Starvation"};
@@ -58,7 +55,7 @@ CriticalStop unabsorbedResidualStop(double t, int interval, int hub, double surp
     return {"SIMULATION STOPPED - UNABSORBED MANDATORY POWER / SINKER OR TRANSMISSION "
             "CONGESTION\nTime: " +
                 formatFixed(t, 3) + " h | interval " + std::to_string(interval + 1) + " | " +
-                hubText(hub) + "\nUnabsorbed residual: " + formatFixed(surplus, 3) +
+                hubLabel(hub) + "\nUnabsorbed residual: " + formatFixed(surplus, 3) +
                 " kW\nReview available Sinkers, storage and transmission capacities.\nCompleted "
                 "intervals: " +
                 std::to_string(completedIntervals),

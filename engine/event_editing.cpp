@@ -21,7 +21,7 @@ EventEntity entityEntry(int hub, int kind, int index, std::string label) {
 }
 
 std::string resourceLabel(int hub, const ResourceRecord& r) {
-    return "HUB" + std::to_string(hub + 1) + " / " + r.id;
+    return hubLabel(hub) + " / " + r.id;
 }
 
 } // namespace

@@ -368,7 +368,7 @@ void logUnservedChange(RunState& run, const IntervalState& work, std::size_t h) 
     if (unserved == (run.unservedFlag[h] != 0)) {
         return;
     }
-    const std::string hub = "HUB" + std::to_string(h + 1);
+    const std::string hub = hubLabel(h);
     if (unserved) {
         logEvent(work.t, "WARNING",
                  hub + " unserved demand detected: " + formatFixed(work.need[h], 3) + " kW");

@@ -10,3 +10,7 @@ double intervalStartTime(int k, int intervalCount) {
     }
     return std::min(static_cast<double>(k) * g_timeStep, g_duration);
 }
+
+double recordedIntervalLength(double start) {
+    return std::max(std::min(g_duration - start, g_timeStep), 0.0);
+}

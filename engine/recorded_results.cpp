@@ -58,7 +58,7 @@ std::vector<EntityTrace> buildEntityList(const ConfigurationAggregate& config) {
         }
         if (h < config.externalProviders.size() && config.externalProviders[h].enabled) {
             EntityTrace trace;
-            trace.name = "HUB" + std::to_string(h + 1) + "_External";
+            trace.name = hubLabel(h) + "_External";
             trace.hub = static_cast<int>(h);
             trace.kind = EntityKinds::ExternalProvider;
             trace.tariff = config.externalProviders[h].tariff;

@@ -14,10 +14,6 @@ bool isFiniteValue(double value) {
     return std::isfinite(value);
 }
 
-std::string hubText(std::size_t hub) {
-    return "HUB" + std::to_string(hub + 1);
-}
-
 bool checkHubCount(const ConfigurationAggregate& config, std::string& message) {
     if (config.hubs.empty() || config.hubs.size() > kMaxHubs) {
         message = "HUB count must be 1..32";
@@ -115,7 +111,7 @@ bool checkResources(const ConfigurationAggregate& config, std::string& message) 
                 const bool valid = isValidCommonResourceFields(record) &&
                                    (kind != EntityKinds::BStorage || isValidBatteryFields(record));
                 if (!valid) {
-                    message = "Invalid resource in " + hubText(h) + " / " + resourceListName(kind);
+                    message = "Invalid resource in " + hubLabel(h) + " / " + resourceListName(kind);
                     return false;
                 }
             }
@@ -139,7 +135,7 @@ bool checkExternalProviders(const ConfigurationAggregate& config, std::string& m
                            ep.pmax > 0.0 && ep.tariff >= 0.0 && ep.lineCapacity > 0.0 &&
                            ep.lineLength >= 0.0;
         if (!valid) {
-            message = "Invalid external provider for " + hubText(h);
+            message = "Invalid external provider for " + hubLabel(h);
             return false;
         }
     }
@@ -164,7 +160,7 @@ bool checkProfile(const ResourceRecord& record, int kind, std::size_t hub, std::
             return false;
         }
         if (point.value > maximum + 1e-9) {
-            message = hubText(hub) + " / " +
+            message = hubLabel(hub) + " / " +
                       (kind == EntityKinds::Provider ? "provider " : "consumer ") + record.id +
                       " / time " + formatFixed(point.time, 3) + " h: scheduled power " +
                       formatFixed(point.value, 3) + " kW exceeds maximum " +

@@ -9,10 +9,6 @@
 
 namespace {
 
-std::string hubText(std::size_t hub) {
-    return "HUB" + std::to_string(hub + 1);
-}
-
 const char* const kDescriptionLimits = ": at most 80 bytes and no line breaks or NUL bytes";
 
 bool checkResourceTexts(const ConfigurationAggregate& config, std::string& message) {
@@ -21,11 +17,11 @@ bool checkResourceTexts(const ConfigurationAggregate& config, std::string& messa
             for (const ResourceRecord& r : hubResourceList(config.hubs[h], kind)) {
                 // The battery policy is written for every kind and read back as a file integer.
                 if (r.chargingMode < 0 || r.chargingMode > kMaxIntField) {
-                    message = "Invalid resource in " + hubText(h) + " / " + resourceListName(kind);
+                    message = "Invalid resource in " + hubLabel(h) + " / " + resourceListName(kind);
                     return false;
                 }
                 if (!isSavableDescription(r.description)) {
-                    message = "Invalid description in " + hubText(h) + " / " +
+                    message = "Invalid description in " + hubLabel(h) + " / " +
                               resourceListName(kind) + " / " + r.id + kDescriptionLimits;
                     return false;
                 }
@@ -38,7 +34,7 @@ bool checkResourceTexts(const ConfigurationAggregate& config, std::string& messa
 bool checkExternalProviderTexts(const ConfigurationAggregate& config, std::string& message) {
     for (std::size_t h = 0; h < config.externalProviders.size(); ++h) {
         if (!isSavableDescription(config.externalProviders[h].description)) {
-            message = "Invalid description of " + hubText(h) + " / External Provider" +
+            message = "Invalid description of " + hubLabel(h) + " / External Provider" +
                       kDescriptionLimits;
             return false;
         }
@@ -47,7 +43,7 @@ bool checkExternalProviderTexts(const ConfigurationAggregate& config, std::strin
 }
 
 std::string eventEntityText(const ConfigurationAggregate& config, const PerformanceEvent& event) {
-    const std::string hub = hubText(static_cast<std::size_t>(event.hub));
+    const std::string hub = hubLabel(event.hub);
     if (event.kind == EntityKinds::ExternalProvider) {
         return hub + " / External Provider";
     }

@@ -225,11 +225,11 @@ std::string completionSummary(const RunState& run, double& totalUnserved) {
     totalUnserved = 0.0;
     for (std::size_t h = 0; h < g_hubTotals.size(); ++h) {
         const HubRunTotals& totals = g_hubTotals[h];
-        text +=
-            "HUB" + std::to_string(h + 1) + " generated=" + formatFixed(totals.generatedEnergy, 3) +
-            " kWh, served=" + formatFixed(totals.servedEnergy, 3) +
-            " kWh, unserved=" + formatFixed(totals.unservedEnergy, 3) +
-            " kWh, battery discharge=" + formatFixed(totals.batteryDischargeEnergy, 3) + " kWh\r\n";
+        text += hubLabel(h) + " generated=" + formatFixed(totals.generatedEnergy, 3) +
+                " kWh, served=" + formatFixed(totals.servedEnergy, 3) +
+                " kWh, unserved=" + formatFixed(totals.unservedEnergy, 3) +
+                " kWh, battery discharge=" + formatFixed(totals.batteryDischargeEnergy, 3) +
+                " kWh\r\n";
         totalUnserved += totals.unservedEnergy;
     }
     text += "\r\nBattery charging received=" + formatFixed(run.totalChargedEnergy, 3) +

@@ -10,10 +10,6 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-std::string hubText(std::size_t hubIndex) {
-    return "HUB" + std::to_string(hubIndex + 1);
-}
-
 std::string countText(std::size_t count) {
     return std::to_string(count);
 }
@@ -36,7 +32,7 @@ void appendResourceLine(std::string& out, const char* listName, const ResourceRe
 void appendHubSections(std::string& out) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const HubRecord& hub = g_hubs[h];
-        out += kLineEnd + hubText(h) + " | Providers=" + countText(hub.providers.size()) +
+        out += kLineEnd + hubLabel(h) + " | Providers=" + countText(hub.providers.size()) +
                " Consumers=" + countText(hub.consumers.size()) +
                " Batteries=" + countText(hub.bStorage.size()) +
                " Sinkers=" + countText(hub.sinkers.size()) + kLineEnd;
@@ -55,7 +51,7 @@ void appendExternalProviders(std::string& out) {
         if (!ep.enabled) {
             continue;
         }
-        out += "  " + hubText(h) + " | power=" + f3(ep.pmax) + " kW, tariff=" + f3(ep.tariff) +
+        out += "  " + hubLabel(h) + " | power=" + f3(ep.pmax) + " kW, tariff=" + f3(ep.tariff) +
                " EUR/kWh, line capacity=" + f3(ep.lineCapacity) +
                " kW, line length=" + f3(ep.lineLength) + " km" + kLineEnd;
     }
@@ -111,7 +107,7 @@ std::string enabledText(bool enabled) {
 
 void appendHubTariffs(std::string& out, std::size_t h) {
     const HubRecord& hub = g_hubs[h];
-    out += hubText(h) + kLineEnd;
+    out += hubLabel(h) + kLineEnd;
     for (const ResourceRecord& r : hub.providers) {
         out += "  " + r.id + " | Provider selling price: " + f3(r.tariff) + " EUR/kWh\r\n";
     }
@@ -128,7 +124,7 @@ void appendHubTariffs(std::string& out, std::size_t h) {
                " EUR/kWh\r\n";
     }
     if (h < g_externalProviders.size() && g_externalProviders[h].enabled) {
-        out += "  " + hubText(h) +
+        out += "  " + hubLabel(h) +
                "_External | External purchase tariff: " + f3(g_externalProviders[h].tariff) +
                " EUR/kWh\r\n";
     }

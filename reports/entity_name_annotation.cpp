@@ -30,7 +30,7 @@ void annotateResource(std::string& text, const ResourceRecord& record) {
 }
 
 void annotateExternalProvider(std::string& text, int hub) {
-    const std::string plain = "HUB" + std::to_string(hub + 1) + " / External Provider";
+    const std::string plain = hubLabel(hub) + " / External Provider";
     const std::string labelled = externalProviderLabel(hub);
     std::size_t position = text.find(plain);
     while (position != std::string::npos) {

@@ -1,6 +1,7 @@
 #include "results/curve_model.h"
 
 #include "engine/configuration_state.h"
+#include "engine/interval_time.h"
 #include "engine/recorded_results.h"
 
 #include <algorithm>
@@ -254,7 +255,7 @@ std::vector<double> cumulativeEnergySeries(const std::vector<double>& values, do
     sums.reserve(n);
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        const double d = std::max(std::min(g_duration - g_intervals[i].start, g_timeStep), 0.0);
+        const double d = recordedIntervalLength(g_intervals[i].start);
         sum += scale == 0.0 ? d * values[i] : d * std::max(scale * values[i], 0.0);
         sums.push_back(sum);
     }

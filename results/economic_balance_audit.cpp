@@ -1,6 +1,7 @@
 #include "results/economic_balance_audit.h"
 
 #include "engine/configuration_state.h"
+#include "engine/interval_time.h"
 #include "engine/results_state.h"
 #include "results/consumer_economics.h"
 #include "results/power_series.h"
@@ -247,7 +248,7 @@ std::vector<EconomicAuditRow> buildEconomicBalanceAudit() {
     rows.reserve(n * (7 + batteryAccounts.size()));
     for (std::size_t i = 0; i < n; ++i) {
         const double t = g_intervals[i].start;
-        const double d = std::min(g_duration - t, g_timeStep);
+        const double d = recordedIntervalLength(t);
         if (!(d > 0.0)) {
             return {};
         }

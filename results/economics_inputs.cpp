@@ -1,6 +1,7 @@
 #include "results/economics_inputs.h"
 
 #include "engine/configuration_state.h"
+#include "engine/interval_time.h"
 #include "engine/results_state.h"
 #include "results/power_series.h"
 
@@ -14,7 +15,7 @@ std::vector<double> intervalLengths() {
     std::vector<double> lengths;
     lengths.reserve(g_intervals.size());
     for (const IntervalRecord& interval : g_intervals) {
-        lengths.push_back(std::max(std::min(g_duration - interval.start, g_timeStep), 0.0));
+        lengths.push_back(recordedIntervalLength(interval.start));
     }
     return lengths;
 }

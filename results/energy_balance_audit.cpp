@@ -1,6 +1,7 @@
 #include "results/energy_balance_audit.h"
 
 #include "engine/configuration_state.h"
+#include "engine/interval_time.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "results/power_series.h"
@@ -163,7 +164,7 @@ std::vector<EnergyAuditRow> buildEnergyBalanceAudit() {
     rows.reserve(n * hubs);
     for (std::size_t i = 0; i < n; ++i) {
         const IntervalRecord& interval = g_intervals[i];
-        const double d = std::min(g_duration - interval.start, g_timeStep);
+        const double d = recordedIntervalLength(interval.start);
         if (!(d > 0.0) || !intervalComplete(interval, hubs, g_lines.size())) {
             return {};
         }

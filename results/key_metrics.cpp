@@ -1,6 +1,7 @@
 #include "results/key_metrics.h"
 
 #include "engine/configuration_state.h"
+#include "engine/interval_time.h"
 #include "engine/results_state.h"
 #include "results/consumer_economics.h"
 #include "results/curve_model.h"
@@ -84,7 +85,7 @@ void appendTransmissionRows(std::vector<KeyMetric>& rows) {
             valid = false;
             break;
         }
-        const double d = std::max(std::min(g_timeStep, g_duration - interval.start), 0.0);
+        const double d = recordedIntervalLength(interval.start);
         for (std::size_t l = 0; l < lines; ++l) {
             const double ab = interval.sentAB[l];
             const double ba = interval.sentBA[l];

@@ -21,13 +21,9 @@ bool validHub(int hub) {
     return hub >= 0 && static_cast<std::size_t>(hub) < g_hubs.size();
 }
 
-std::string hubText(int hub) {
-    return "HUB" + std::to_string(hub + 1);
-}
-
 std::string lineText(std::size_t index, const LineRecord& line) {
-    return "Line " + std::to_string(index + 1) + ": " + hubText(line.hubA) + " -> " +
-           hubText(line.hubB);
+    return "Line " + std::to_string(index + 1) + ": " + hubLabel(line.hubA) + " -> " +
+           hubLabel(line.hubB);
 }
 
 // Per line, entry j of every interval's signed sent power, 0 where an interval has none; one
@@ -175,7 +171,7 @@ void registerHubColumns(PowerColumns& columns) {
         {"power-balance residual [kW]", &columns.residual},
     };
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
-        const std::string subject = hubText(static_cast<int>(h)) + kSeriesLabelSeparator;
+        const std::string subject = hubLabel(h) + kSeriesLabelSeparator;
         for (const auto& [title, rows] : titles) {
             registerResourcePowerSeries(subject + title, std::move((*rows)[h]),
                                         SeriesKinds::Derived);
@@ -205,7 +201,7 @@ void buildHubBalanceSeries() {
     }
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         EntityTrace series;
-        series.name = hubText(static_cast<int>(h)) + " - Power HUB Balance";
+        series.name = hubLabel(h) + " - Power HUB Balance";
         series.hub = static_cast<int>(h);
         series.kind = SeriesKinds::HubBalance;
         series.power = std::move(balance[h]);
@@ -258,8 +254,7 @@ void buildPowerColumnSeries() {
     }
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         if (h < g_externalProviders.size() && g_externalProviders[h].enabled) {
-            registerResourcePowerSeries(hubText(static_cast<int>(h)) +
-                                            " | External Provider imported power [kW]",
+            registerResourcePowerSeries(hubLabel(h) + " | External Provider imported power [kW]",
                                         std::move(columns.external[h]), SeriesKinds::Derived);
         }
     }

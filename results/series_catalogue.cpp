@@ -24,10 +24,6 @@ using Row = std::vector<double>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string hubText(int hub) {
-    return "HUB" + std::to_string(hub + 1);
-}
-
 Row intervalStarts() {
     Row times;
     times.reserve(g_intervals.size());
@@ -55,7 +51,7 @@ const ResourceRecord* stateCurveBattery(const std::string& subject, int hub) {
     if (hub < 0 || static_cast<std::size_t>(hub) >= g_hubs.size()) {
         return nullptr;
     }
-    const std::string prefix = hubText(hub) + " / ";
+    const std::string prefix = hubLabel(hub) + " / ";
     for (const ResourceRecord& battery : g_hubs[static_cast<std::size_t>(hub)].bStorage) {
         if (battery.id == subject || prefix + battery.id == subject) {
             return &battery;
@@ -122,7 +118,7 @@ bool toStateSamples(CurveRecord& curve, double start) {
 
 // The curves of one entity of the power family.
 void addEntityCurves(SeriesCurveContext& context, const EntityTrace& trace) {
-    const std::string base = hubText(trace.hub) + " / " + trace.name + kSeriesLabelSeparator;
+    const std::string base = hubLabel(trace.hub) + " / " + trace.name + kSeriesLabelSeparator;
     const Row& p = trace.power;
     if (trace.kind == EntityKinds::Consumer) {
         const double eta = consumerLinkEfficiency(trace);
@@ -264,7 +260,7 @@ void addExternalSalesCurves(SeriesCurveContext& context) {
             totalPower[i] += power[i];
             totalAmount[i] += amount[i];
         }
-        buildSalesAndTariffCurves(context, hubText(trace.hub) + " / " + trace.name, power, amount,
+        buildSalesAndTariffCurves(context, hubLabel(trace.hub) + " / " + trace.name, power, amount,
                                   trace.tariff, false);
     }
     if (found) {
@@ -286,8 +282,8 @@ void addTransmissionLineCurves(SeriesCurveContext& context) {
                 weighted[i] = (ab + ba) * line.length;
             }
         }
-        const std::string subject = "Line " + std::to_string(j + 1) + " " + hubText(line.hubA) +
-                                    " -> " + hubText(line.hubB);
+        const std::string subject = "Line " + std::to_string(j + 1) + " " + hubLabel(line.hubA) +
+                                    " -> " + hubLabel(line.hubB);
         buildSalesAndTariffCurves(context, subject, weighted, {}, g_transmissionTariff, true);
     }
 }

@@ -43,8 +43,8 @@ void registerResourcePowerSeries(const std::string& label, std::vector<double> v
 
 void registerValuationSeries(std::vector<EntityTrace>& target, int hub, const std::string& title,
                              std::vector<double> values) {
-    target.push_back(makeSeries(joinLabel("HUB" + std::to_string(hub + 1), title), hub,
-                                SeriesKinds::Derived, std::move(values)));
+    target.push_back(
+        makeSeries(joinLabel(hubLabel(hub), title), hub, SeriesKinds::Derived, std::move(values)));
 }
 
 void registerStabilitySeries(int group, const std::string& label, std::vector<double> values) {

@@ -1,6 +1,7 @@
 #include "results/stability_factors.h"
 
 #include "engine/configuration_state.h"
+#include "engine/interval_time.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "results/series_registry.h"
@@ -150,7 +151,7 @@ Row availableBatteryPower(const std::vector<double>& times) {
             PerformanceCursor performance(static_cast<int>(h), EntityKinds::BStorage,
                                           static_cast<int>(j));
             for (std::size_t k = 0; k < times.size(); ++k) {
-                const double d = std::min(g_duration - times[k], g_timeStep);
+                const double d = recordedIntervalLength(times[k]);
                 if (d <= 1e-12) {
                     continue;
                 }
@@ -190,7 +191,7 @@ double flowFactor(double load, double capacity) {
 }
 
 std::string directionText(int from, int to) {
-    return "HUB" + std::to_string(from + 1) + " to HUB" + std::to_string(to + 1);
+    return hubLabel(from) + " to " + hubLabel(to);
 }
 
 std::string tlsfLabel(int from, int to) {
