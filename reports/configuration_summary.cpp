@@ -18,11 +18,9 @@ std::string f3(double x) {
     return formatFixed(x, 3);
 }
 
-const char* const kListNames[] = {"Providers", "Consumers", "B_Storage", "Sinkers"};
-
-void appendResourceLine(std::string& out, const char* listName, const ResourceRecord& r) {
+void appendResourceLine(std::string& out, int kind, const ResourceRecord& r) {
     out += "  ";
-    out += listName;
+    out += resourceListName(kind);
     out += " / " + r.id + ": power=" + f3(r.power) + " kW, capacity=" + f3(r.capacity) +
            " kWh, price=" + f3(r.tariff) + " EUR/kWh, local line=" + f3(r.linkCapacity) +
            " kW, efficiency=" + f3(r.linkEfficiency) + ", distance=" + f3(r.distance) + " km" +
@@ -38,7 +36,7 @@ void appendHubSections(std::string& out) {
                " Sinkers=" + countText(hub.sinkers.size()) + kLineEnd;
         for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
             for (const ResourceRecord& r : hubResourceList(hub, kind)) {
-                appendResourceLine(out, kListNames[kind], r);
+                appendResourceLine(out, kind, r);
             }
         }
     }
@@ -60,8 +58,8 @@ void appendExternalProviders(std::string& out) {
 void appendLines(std::string& out) {
     out += "\r\nBIDIRECTIONAL INTER-HUB LINES\r\n";
     for (const LineRecord& line : g_lines) {
-        out += "  HUB" + std::to_string(line.hubA + 1) + " <-> HUB" +
-               std::to_string(line.hubB + 1) + " | forward capacity=" + f3(line.capacityAB) +
+        out += "  " + hubLabel(line.hubA) + " <-> " + hubLabel(line.hubB) +
+               " | forward capacity=" + f3(line.capacityAB) +
                " kW, efficiency=" + f3(line.efficiencyAB) +
                " | reverse capacity=" + f3(line.capacityBA) +
                " kW, efficiency=" + f3(line.efficiencyBA) + ", length=" + f3(line.length) + " km" +
@@ -83,7 +81,7 @@ const char* eventEntityWord(int kind) {
 void appendPerformanceEvents(std::string& out) {
     out += "\r\nENTITY PERFORMANCE EVENTS\r\n";
     for (const PerformanceEvent& event : g_performanceEvents) {
-        out += "  HUB" + std::to_string(event.hub + 1) + " / " + eventEntityWord(event.kind) +
+        out += "  " + hubLabel(event.hub) + " / " + eventEntityWord(event.kind) +
                std::to_string(event.index + 1) + " | ";
         for (const EventPoint& point : event.points) {
             out += "(" + f3(point.time) + " h, " + f3(point.percent) + "%) ";
@@ -95,9 +93,8 @@ void appendPerformanceEvents(std::string& out) {
 void appendDeratingWindows(std::string& out) {
     out += "\r\nLEGACY HUB EVENTS\r\n";
     for (const DeratingWindow& window : g_deratingWindows) {
-        out += "  HUB" + std::to_string(window.hub + 1) + " | [" + f3(window.start) + ", " +
-               f3(window.end) + ") h | generation reduction=" + f3(window.fraction * 100.0) + "%" +
-               kLineEnd;
+        out += "  " + hubLabel(window.hub) + " | [" + f3(window.start) + ", " + f3(window.end) +
+               ") h | generation reduction=" + f3(window.fraction * 100.0) + "%" + kLineEnd;
     }
 }
 

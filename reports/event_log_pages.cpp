@@ -12,14 +12,6 @@ constexpr std::size_t kMaxLineLength = 102;
 // A break at a blank that lies this close to the line start would waste most of the line.
 constexpr std::size_t kMinBreakDepth = 35;
 
-void writeMessagePiece(EventLogPages& pages, std::string_view piece) {
-    if (pages.y < kLowestBaseline) {
-        startEventLogPage(pages);
-    }
-    pdfShowText(pages.page, kLineX, pages.y, kMessageSize, piece);
-    pages.y -= 15.0;
-}
-
 // Where the line that starts at `start` ends.
 std::size_t messagePieceEnd(const std::string& text, std::size_t start) {
     const std::size_t end = std::min(start + kMaxLineLength, text.size());
@@ -62,13 +54,13 @@ double wrapEventLogMessage(EventLogPages& pages, std::string_view text) {
         message.begin(), message.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
         ' ');
     if (message.empty()) {
-        writeMessagePiece(pages, "(empty)");
-        return pages.y;
+        return writeEventLogLine(pages, "(empty)", kMessageSize);
     }
     std::size_t start = 0;
     while (start < message.size()) {
         const std::size_t end = messagePieceEnd(message, start);
-        writeMessagePiece(pages, std::string_view(message).substr(start, end - start));
+        writeEventLogLine(pages, std::string_view(message).substr(start, end - start),
+                          kMessageSize);
         start = message.find_first_not_of(' ', end);
         if (start == std::string::npos) {
             break;

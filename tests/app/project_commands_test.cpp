@@ -25,6 +25,11 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    static bool writeFile(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+
     void makeChange() {
         g_hubs[0].providers[0].capacity = 130.0;
         g_hubs[0].providers[0].power = 130.0;
@@ -52,10 +57,7 @@ TEST_F(ProjectCommandsTest, SaveOfANeverSavedScenarioAsksForAFileAndAddsTheSuffi
 }
 
 TEST_F(ProjectCommandsTest, TypedNameIsCheckedForOverwritingWithItsSuffix) {
-    QFile existing(path("plan.orx"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("keep me");
-    existing.close();
+    ASSERT_TRUE(writeFile(path("plan.orx"), "keep me"));
 
     Window window;
     DialogScript script;
@@ -72,10 +74,7 @@ TEST_F(ProjectCommandsTest, TypedNameIsCheckedForOverwritingWithItsSuffix) {
 }
 
 TEST_F(ProjectCommandsTest, OtherSuffixGetsOrxAndItsOwnOverwriteQuestion) {
-    QFile existing(path("plan.v2.orx"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("keep me");
-    existing.close();
+    ASSERT_TRUE(writeFile(path("plan.v2.orx"), "keep me"));
 
     Window window;
     DialogScript script;

@@ -14,19 +14,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The complete file for an empty page list: only the cover.
-const char* const kEmptyDocument = R"pdf(%PDF-1.4
+// Objects 1 to 5, the same in every document but for the page tree's kids and the cover's
+// stream length, file name and content page count.
+std::string documentStart(const std::string& pageTree, const std::string& coverLength,
+                          const std::string& fileName, const std::string& contentPages) {
+    return R"pdf(%PDF-1.4
 1 0 obj
 << /Type /Catalog /Pages 2 0 R >>
 endobj
 2 0 obj
-<< /Type /Pages /Count 1 /Kids [5 0 R ] >>
+)pdf" + pageTree +
+           R"pdf(
 endobj
 3 0 obj
 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>
 endobj
 4 0 obj
-<< /Length 523 >>
+<< /Length )pdf" +
+           coverLength + R"pdf( >>
 stream
 0.08 0.15 0.23 rg 0 580 595 262 re f
 0.00 0.55 0.65 rg 0 574 595 6 re f
@@ -35,15 +40,23 @@ BT /F1 22.000 Tf 42.000 760.000 Td (Orvalendrix Velquoran) Tj ET
 BT /F1 13.000 Tf 42.000 718.000 Td (SCIENTIFIC SIMULATION REPORT) Tj ET
 BT /F1 11.000 Tf 42.000 680.000 Td (Application version 2.6.01_demo) Tj ET
 0.08 0.15 0.23 rg
-BT /F1 18.000 Tf 42.000 520.000 Td (Empty.pdf) Tj ET
+BT /F1 18.000 Tf 42.000 520.000 Td ()pdf" +
+           fileName + R"pdf() Tj ET
 BT /F1 11.000 Tf 42.000 480.000 Td (Recorded simulation results / technical analysis) Tj ET
-BT /F1 10.000 Tf 42.000 450.000 Td (Report content pages: 0) Tj ET
+BT /F1 10.000 Tf 42.000 450.000 Td (Report content pages: )pdf" +
+           contentPages + R"pdf() Tj ET
 endstream
 endobj
 5 0 obj
 << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>
 endobj
-xref
+)pdf";
+}
+
+// The complete file for an empty page list: only the cover.
+const std::string kEmptyDocument =
+    documentStart("<< /Type /Pages /Count 1 /Kids [5 0 R ] >>", "523", "Empty.pdf", "0") +
+    R"pdf(xref
 0 6
 0000000000 65535 f 
 0000000009 00000 n 
@@ -59,35 +72,9 @@ startxref
 )pdf";
 
 // The complete file for one page that shows "Hello".
-const char* const kOnePageDocument = R"pdf(%PDF-1.4
-1 0 obj
-<< /Type /Catalog /Pages 2 0 R >>
-endobj
-2 0 obj
-<< /Type /Pages /Count 2 /Kids [5 0 R 7 0 R ] >>
-endobj
-3 0 obj
-<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>
-endobj
-4 0 obj
-<< /Length 521 >>
-stream
-0.08 0.15 0.23 rg 0 580 595 262 re f
-0.00 0.55 0.65 rg 0 574 595 6 re f
-1 1 1 rg
-BT /F1 22.000 Tf 42.000 760.000 Td (Orvalendrix Velquoran) Tj ET
-BT /F1 13.000 Tf 42.000 718.000 Td (SCIENTIFIC SIMULATION REPORT) Tj ET
-BT /F1 11.000 Tf 42.000 680.000 Td (Application version 2.6.01_demo) Tj ET
-0.08 0.15 0.23 rg
-BT /F1 18.000 Tf 42.000 520.000 Td (One.pdf) Tj ET
-BT /F1 11.000 Tf 42.000 480.000 Td (Recorded simulation results / technical analysis) Tj ET
-BT /F1 10.000 Tf 42.000 450.000 Td (Report content pages: 1) Tj ET
-endstream
-endobj
-5 0 obj
-<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>
-endobj
-6 0 obj
+const std::string kOnePageDocument =
+    documentStart("<< /Type /Pages /Count 2 /Kids [5 0 R 7 0 R ] >>", "521", "One.pdf", "1") +
+    R"pdf(6 0 obj
 << /Length 341 >>
 stream
 1 1 1 rg 0 0 595 842 re f
