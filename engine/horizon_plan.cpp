@@ -87,10 +87,10 @@ void addIntervalEnergies(HorizonPlan& plan, HubBalance& balance, int k) {
 LineFlowState lineEnergies(const HorizonPlan& plan, int first, int end) {
     LineFlowState energies;
     energies.lines.resize(g_lines.size());
-    for (std::size_t l = 0; l < g_lines.size(); ++l) {
-        for (int k = first; k < end; ++k) {
-            const double t = intervalStartTime(k, plan.intervalCount);
-            const double length = intervalLength(plan, k);
+    for (int k = first; k < end; ++k) {
+        const double t = intervalStartTime(k, plan.intervalCount);
+        const double length = intervalLength(plan, k);
+        for (std::size_t l = 0; l < g_lines.size(); ++l) {
             energies.lines[l].limitAB += lineCapacityAt(l, t, g_lines[l].capacityAB) * length;
             energies.lines[l].limitBA += lineCapacityAt(l, t, g_lines[l].capacityBA) * length;
         }
