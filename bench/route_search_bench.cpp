@@ -82,37 +82,37 @@ SinkerPowerTable noAbsorption() {
     return absorbed;
 }
 
-using HopSearch = bool (*)(const LineFlowState&, int, int, std::vector<OrxHop>&);
-using SupplySearch = void (*)(const LineFlowState&, int, const std::vector<double>&, int,
-                              SupplyRoute&);
+template <typename Network>
+using HopSearch = bool (*)(const Network&, int, int, std::vector<OrxHop>&);
+template <typename Network>
+using SupplySearch = void (*)(const Network&, int, const std::vector<double>&, int, SupplyRoute&);
 using SinkerSearch = void (*)(const LineFlowState&, int, double, const SinkerPowerTable&, double,
                               SinkerRoute&);
 
-void hopPathsBetweenAllPairs(benchmark::State& state, HopSearch search, Topology topology,
-                             int hubs) {
-    installNetwork(topology, hubs);
-    const LineFlowState lines = makeLineFlowState(0.0);
-    std::vector<OrxHop> path;
-    for (auto _ : state) {
-        for (int to = 0; to < hubs; ++to) {
-            for (int from = 0; from < hubs; ++from) {
-                benchmark::DoNotOptimize(search(lines, from, to, path));
-            }
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * hubs * hubs);
-}
+// What the searches of one iteration run on: the line state, from which each search builds its
+// own graph, or one graph built per iteration for the unchanged state, as between two bookings.
+template <typename Network> struct Searched;
 
-// The same on one graph built for the unchanged line state, as between two bookings.
-void hopPathsOnOneGraph(benchmark::State& state, Topology topology, int hubs) {
+template <> struct Searched<LineFlowState> {
+    static const LineFlowState& of(const LineFlowState& lines) { return lines; }
+};
+
+template <> struct Searched<RouteGraph> {
+    static RouteGraph of(const LineFlowState& lines) {
+        return RouteGraph(lines, RoutePurpose::Transfer);
+    }
+};
+
+template <typename Network>
+void hopPathsOver(benchmark::State& state, HopSearch<Network> search, Topology topology, int hubs) {
     installNetwork(topology, hubs);
     const LineFlowState lines = makeLineFlowState(0.0);
     std::vector<OrxHop> path;
     for (auto _ : state) {
-        const RouteGraph graph(lines, RoutePurpose::Transfer);
+        const auto& network = Searched<Network>::of(lines);
         for (int to = 0; to < hubs; ++to) {
             for (int from = 0; from < hubs; ++from) {
-                benchmark::DoNotOptimize(findHopPath(graph, from, to, path));
+                benchmark::DoNotOptimize(search(network, from, to, path));
             }
         }
     }
@@ -120,16 +120,18 @@ void hopPathsOnOneGraph(benchmark::State& state, Topology topology, int hubs) {
 }
 
 // Every target asks every source in turn with one shared record, as a battery purchase does.
-void supplyRoutesToAllTargets(benchmark::State& state, SupplySearch search, Topology topology,
-                              int hubs) {
+template <typename Network>
+void supplyRoutesOver(benchmark::State& state, SupplySearch<Network> search, Topology topology,
+                      int hubs) {
     installNetwork(topology, hubs);
     const LineFlowState lines = makeLineFlowState(0.0);
     const std::vector<double> price = hubPrices(hubs);
     for (auto _ : state) {
+        const auto& network = Searched<Network>::of(lines);
         for (int target = 0; target < hubs; ++target) {
             SupplyRoute best;
             for (int source = 0; source < hubs; ++source) {
-                search(lines, target, price, source, best);
+                search(network, target, price, source, best);
             }
             benchmark::DoNotOptimize(best);
         }
@@ -137,22 +139,11 @@ void supplyRoutesToAllTargets(benchmark::State& state, SupplySearch search, Topo
     state.SetItemsProcessed(state.iterations() * hubs * hubs);
 }
 
-void supplyRoutesOnOneGraph(benchmark::State& state, Topology topology, int hubs) {
-    installNetwork(topology, hubs);
-    const LineFlowState lines = makeLineFlowState(0.0);
-    const std::vector<double> price = hubPrices(hubs);
-    for (auto _ : state) {
-        const RouteGraph graph(lines, RoutePurpose::Transfer);
-        for (int target = 0; target < hubs; ++target) {
-            SupplyRoute best;
-            for (int source = 0; source < hubs; ++source) {
-                findBestSupplyRoute(graph, target, price, source, best);
-            }
-            benchmark::DoNotOptimize(best);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * hubs * hubs);
-}
+// The registrations take plain names.
+constexpr auto hopPathsBetweenAllPairs = &hopPathsOver<LineFlowState>;
+constexpr auto hopPathsOnOneGraph = &hopPathsOver<RouteGraph>;
+constexpr auto supplyRoutesToAllTargets = &supplyRoutesOver<LineFlowState>;
+constexpr auto supplyRoutesOnOneGraph = &supplyRoutesOver<RouteGraph>;
 
 // One pass of the residual routing: every origin with surplus, one shared record.
 void sinkerRouteOfOnePass(benchmark::State& state, SinkerSearch search, Topology topology,
@@ -193,8 +184,10 @@ BENCHMARK_CAPTURE(hopPathsBetweenAllPairs, uniformMesh32, findHopPath, Topology:
 BENCHMARK_CAPTURE(hopPathsBetweenAllPairs, ring32, findHopPath, Topology::Ring, 32)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(hopPathsOnOneGraph, mesh32, Topology::Mesh, 32)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(hopPathsOnOneGraph, ring32, Topology::Ring, 32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hopPathsOnOneGraph, mesh32, findHopPath, Topology::Mesh, 32)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hopPathsOnOneGraph, ring32, findHopPath, Topology::Ring, 32)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(supplyRoutesToAllTargets, mesh32, findBestSupplyRoute, Topology::Mesh, 32)
     ->Unit(benchmark::kMillisecond);
@@ -204,9 +197,9 @@ BENCHMARK_CAPTURE(supplyRoutesToAllTargets, uniformMesh32, findBestSupplyRoute,
 BENCHMARK_CAPTURE(supplyRoutesToAllTargets, ring32, findBestSupplyRoute, Topology::Ring, 32)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(supplyRoutesOnOneGraph, mesh32, Topology::Mesh, 32)
+BENCHMARK_CAPTURE(supplyRoutesOnOneGraph, mesh32, findBestSupplyRoute, Topology::Mesh, 32)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(supplyRoutesOnOneGraph, ring32, Topology::Ring, 32)
+BENCHMARK_CAPTURE(supplyRoutesOnOneGraph, ring32, findBestSupplyRoute, Topology::Ring, 32)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(sinkerRouteOfOnePass, mesh32, findSinkerRoute, Topology::Mesh, 32)

@@ -1,5 +1,6 @@
 #include "engine/horizon_audit.h"
 
+#include "engine/configuration.h"
 #include "engine/event_log.h"
 #include "reports/number_format.h"
 
@@ -13,7 +14,7 @@ void logHorizonAudit(const HorizonPlan& plan, double t, double nextUpdateTime) {
             provider += energy;
         }
         logEvent(t, "INFO",
-                 "HORIZON AUDIT HUB" + std::to_string(h + 1) + " provider=" + kWh(provider) +
+                 "HORIZON AUDIT " + hubLabel(h) + " provider=" + kWh(provider) +
                      "; consumer=" + kWh(plan.demandEnergy[h]) +
                      "; external capacity=" + kWh(plan.externalCapacity[h]) +
                      "; battery availability=" + kWh(plan.batteryAvailability[h]) +

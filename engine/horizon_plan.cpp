@@ -18,15 +18,6 @@ struct HubBalance {
     std::vector<double> need;       // kWh per HUB
 };
 
-// Line energies of the plan: what each direction can carry over the horizon and what the
-// augmenting paths have used of it.
-struct LineEnergy {
-    double capacityAB = 0.0;
-    double capacityBA = 0.0;
-    double usedAB = 0.0;
-    double usedBA = 0.0;
-};
-
 // One step of an augmenting path, stored at the HUB it leaves towards the deficit HUB.
 struct PathLink {
     int predecessor = -1;
@@ -91,14 +82,17 @@ void addIntervalEnergies(HorizonPlan& plan, HubBalance& balance, int k) {
     }
 }
 
-std::vector<LineEnergy> lineEnergies(const HorizonPlan& plan, int first, int end) {
-    std::vector<LineEnergy> energies(g_lines.size());
-    for (std::size_t l = 0; l < g_lines.size(); ++l) {
-        for (int k = first; k < end; ++k) {
-            const double t = intervalStartTime(k, plan.intervalCount);
-            const double length = intervalLength(plan, k);
-            energies[l].capacityAB += lineCapacityAt(l, t, g_lines[l].capacityAB) * length;
-            energies[l].capacityBA += lineCapacityAt(l, t, g_lines[l].capacityBA) * length;
+// The lines over the whole horizon, in kWh instead of kW: what each direction can carry and
+// what the augmenting paths have booked on it, under the same single-direction rule.
+LineFlowState lineEnergies(const HorizonPlan& plan, int first, int end) {
+    LineFlowState energies;
+    energies.lines.resize(g_lines.size());
+    for (int k = first; k < end; ++k) {
+        const double t = intervalStartTime(k, plan.intervalCount);
+        const double length = intervalLength(plan, k);
+        for (std::size_t l = 0; l < g_lines.size(); ++l) {
+            energies.lines[l].limitAB += lineCapacityAt(l, t, g_lines[l].capacityAB) * length;
+            energies.lines[l].limitBA += lineCapacityAt(l, t, g_lines[l].capacityBA) * length;
         }
     }
     return energies;
@@ -145,25 +139,10 @@ void addStorageAndExternalSupply(HorizonPlan& plan, HubBalance& balance, int fir
     }
 }
 
-double residualEnergy(const std::vector<LineEnergy>& energies, std::size_t l, int direction) {
-    const LineEnergy& energy = energies[l];
-    const bool singleDirection = g_lines[l].singleDirection;
-    if (direction > 0) {
-        if (singleDirection && energy.usedBA > 0.0) {
-            return 0.0;
-        }
-        return std::max(energy.capacityAB - energy.usedAB, 0.0);
-    }
-    if (singleDirection && energy.usedAB > 0.0) {
-        return 0.0;
-    }
-    return std::max(energy.capacityBA - energy.usedBA, 0.0);
-}
-
 // Breadth-first from the deficit HUB z towards supply: the first HUB taken from the queue
 // (other than z) with surplus is the source; -1 when none is reachable.
-int searchSupplyFrom(int z, const std::vector<double>& surplus,
-                     const std::vector<LineEnergy>& energies, std::vector<PathLink>& links) {
+int searchSupplyFrom(int z, const std::vector<double>& surplus, const LineFlowState& energies,
+                     std::vector<PathLink>& links) {
     const int hubs = static_cast<int>(g_hubs.size());
     links.assign(g_hubs.size(), PathLink{});
     links[z].predecessor = z;
@@ -191,7 +170,7 @@ int searchSupplyFrom(int z, const std::vector<double>& surplus,
                 continue;
             }
             if (lineEfficiency(line, direction) <= 0.0 ||
-                residualEnergy(energies, l, direction) <= 1e-9) {
+                lineResidual(energies, l, direction) <= 1e-9) {
                 continue;
             }
             links[offered] = PathLink{j, static_cast<int>(l), direction};
@@ -204,13 +183,12 @@ int searchSupplyFrom(int z, const std::vector<double>& surplus,
 // Moves energy from source s to the deficit HUB z along the links found; false when the path
 // can carry nothing worth booking.
 bool augment(int s, int z, const std::vector<PathLink>& links, std::vector<double>& surplus,
-             std::vector<double>& deficit, std::vector<LineEnergy>& energies,
-             std::vector<int>& mask) {
+             std::vector<double>& deficit, LineFlowState& energies, std::vector<int>& mask) {
     double limit = surplus[s];
     double product = 1.0;
     for (int v = s; v != z; v = links[v].predecessor) {
         const PathLink& link = links[v];
-        limit = std::min(limit, residualEnergy(energies, link.line, link.direction) / product);
+        limit = std::min(limit, lineResidual(energies, link.line, link.direction) / product);
         product *= lineEfficiency(g_lines[link.line], link.direction);
     }
     const double amount = std::min(deficit[z] / std::max(product, 1e-12), limit);
@@ -220,14 +198,8 @@ bool augment(int s, int z, const std::vector<PathLink>& links, std::vector<doubl
     double energy = amount;
     for (int v = s; v != z; v = links[v].predecessor) {
         const PathLink& link = links[v];
-        LineEnergy& line = energies[link.line];
-        if (link.direction > 0) {
-            mask[link.line] |= kMaskAllowsAB;
-            line.usedAB += energy;
-        } else {
-            mask[link.line] |= kMaskAllowsBA;
-            line.usedBA += energy;
-        }
+        mask[link.line] |= link.direction > 0 ? kMaskAllowsAB : kMaskAllowsBA;
+        bookLineFlow(energies, link.line, link.direction, energy);
         energy *= lineEfficiency(g_lines[link.line], link.direction);
     }
     surplus[s] = std::max(surplus[s] - amount, 0.0);
@@ -236,7 +208,7 @@ bool augment(int s, int z, const std::vector<PathLink>& links, std::vector<doubl
 }
 
 void planLineDirections(HorizonPlan& plan, std::vector<double>& surplus,
-                        std::vector<double>& deficit, std::vector<LineEnergy>& energies) {
+                        std::vector<double>& deficit, LineFlowState& energies) {
     plan.directionMask.assign(g_lines.size(), 0);
     std::vector<PathLink> links;
     for (int z = 0; z < static_cast<int>(g_hubs.size()); ++z) {
@@ -258,7 +230,7 @@ void planHorizonModeB(HorizonPlan& plan, int first, int end) {
     for (int k = first; k < end; ++k) {
         addIntervalEnergies(plan, balance, k);
     }
-    std::vector<LineEnergy> energies = lineEnergies(plan, first, end);
+    LineFlowState energies = lineEnergies(plan, first, end);
     addStorageAndExternalSupply(plan, balance, first, end);
 
     const std::size_t hubs = g_hubs.size();

@@ -58,8 +58,8 @@ void raiseSinkerTraces(const SinkerRoute& route, double input) {
 
 void logSinkerRoute(const SinkerRoute& route, double input, double t) {
     logEvent(t, "INFO",
-             "RESIDUAL ROUTE HUB" + std::to_string(route.origin + 1) + " -> HUB" +
-                 std::to_string(route.hub + 1) + " | source=" + formatFixed(route.sourceAmount, 6) +
+             "RESIDUAL ROUTE " + hubLabel(route.origin) + " -> " + hubLabel(route.hub) +
+                 " | source=" + formatFixed(route.sourceAmount, 6) +
                  " kW | sinker input=" + formatFixed(input, 6) +
                  " kW | distance=" + formatFixed(route.distance, 3) + " km");
 }

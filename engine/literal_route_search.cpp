@@ -13,6 +13,15 @@ bool openStep(std::size_t l, int h, const std::vector<char>& visited, LineStep& 
            !visited[step.next];
 }
 
+// An open step that a transfer may take: some efficiency, more than 1e-9 kW left in its
+// direction, and a direction the Mode B mask allows.
+bool transferStep(const LineFlowState& state, std::size_t l, int h,
+                  const std::vector<char>& visited, LineStep& step) {
+    return openStep(l, h, visited, step) && step.efficiency > 0.0 &&
+           !(lineResidual(state, l, step.direction) <= 1e-9) &&
+           lineDirectionAllowed(state, l, step.direction);
+}
+
 class HopEnumeration {
 public:
     HopEnumeration(const LineFlowState& state, int to)
@@ -39,9 +48,7 @@ private:
         }
         for (std::size_t l = 0; l < g_lines.size(); ++l) {
             LineStep step;
-            if (!openStep(l, h, visited_, step) || !(step.efficiency > 0.0) ||
-                lineResidual(state_, l, step.direction) <= 1e-9 ||
-                !lineDirectionAllowed(state_, l, step.direction)) {
+            if (!transferStep(state_, l, h, visited_, step)) {
                 continue;
             }
             visited_[step.next] = 1;
@@ -83,9 +90,7 @@ private:
         }
         for (std::size_t l = 0; l < g_lines.size(); ++l) {
             LineStep step;
-            if (!openStep(l, h, visited_, step) || !(step.efficiency > 0.0) ||
-                lineResidual(state_, l, step.direction) <= 1e-9 ||
-                !lineDirectionAllowed(state_, l, step.direction)) {
+            if (!transferStep(state_, l, h, visited_, step)) {
                 continue;
             }
             visited_[step.next] = 1;

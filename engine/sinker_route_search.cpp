@@ -106,7 +106,8 @@ private:
     }
 
     // Whether a candidate at least this far that delivers at most deliveredHigh could replace
-    // the best.
+    // the best. Not sinkerRouteIsBetter at the bounds: its distance tie test is two-sided, and a
+    // rounding gap between "shorter" and "as short" can make a longer candidate tie.
     bool mayReplace(double distanceLow, double deliveredHigh) const {
         if (distanceLow < best_.distance - 1e-9) {
             return true;

@@ -71,6 +71,8 @@ private:
     }
 
     // Whether a candidate with at least this landed price and distance could replace the best.
+    // Not supplyRouteIsBetter at the bounds: its tie tests are two-sided, and a rounding gap
+    // between "cheaper" and "the same" can make a dearer candidate tie where the bound does not.
     bool mayReplace(double landedLow, double distanceLow) const {
         if (landedLow < best_.landedPrice - 1e-10) {
             return true;
