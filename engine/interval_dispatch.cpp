@@ -550,7 +550,7 @@ int firstStarvedHub(const IntervalState& work) {
 void logBalanceAudit(const RunState& run, const IntervalState& work, int hub) {
     const auto h = static_cast<std::size_t>(hub);
     logEvent(work.t, "WARNING",
-             "BALANCE AUDIT HUB" + std::to_string(hub + 1) +
+             "BALANCE AUDIT " + hubLabel(hub) +
                  " generated=" + formatFixed(work.providerPower[h], 6) +
                  " kW; demand=" + formatFixed(work.demand[h], 6) +
                  " kW; remaining need=" + formatFixed(work.need[h], 6) +
