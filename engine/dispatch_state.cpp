@@ -2,6 +2,29 @@
 
 #include "engine/configuration_state.h"
 
+#include <algorithm>
+
+namespace {
+
+double marginalPrice(std::size_t h) {
+    double price = 0.0;
+    bool any = false;
+    for (const ResourceRecord& provider : g_hubs[h].providers) {
+        if (provider.power > 0.0) {
+            price = any ? std::max(price, provider.tariff) : provider.tariff;
+            any = true;
+        }
+    }
+    if (h < g_externalProviders.size() && g_externalProviders[h].enabled) {
+        const double tariff = g_externalProviders[h].tariff;
+        price = any ? std::max(price, tariff) : tariff;
+        any = true;
+    }
+    return any ? price : 0.0;
+}
+
+} // namespace
+
 EntityIndex indexEntityTraces(const std::vector<HubRecord>& hubs) {
     EntityIndex index;
     std::size_t entry = 0;
@@ -27,7 +50,9 @@ RunState openRunState(int intervalCount, int horizonLength) {
     state.horizonLength = horizonLength;
     state.entries = indexEntityTraces(g_hubs);
     state.batteries = openBatteryAccounts(g_hubs);
-    state.marginalPrice.assign(g_hubs.size(), 0.0);
+    for (std::size_t h = 0; h < g_hubs.size(); ++h) {
+        state.marginalPrice.push_back(marginalPrice(h));
+    }
     state.unservedFlag.assign(g_hubs.size(), 0);
     state.highUtilisation.assign(g_lines.size(), {0, 0});
     return state;

@@ -42,8 +42,10 @@ struct RunState {
     int horizonLength = 1; // H, intervals per Mode B plan
     EntityIndex entries;
     BatteryAccounts batteries;
-    std::vector<double> marginalPrice; // per HUB, EUR/kWh, for the next interval's charging
-    std::vector<char> unservedFlag;    // per HUB
+    // Per HUB, EUR/kWh: the highest tariff of its generating Providers and External Provider.
+    // It follows from the configuration alone; charging by price waits for the second interval.
+    std::vector<double> marginalPrice;
+    std::vector<char> unservedFlag;                   // per HUB
     std::vector<std::array<char, 2>> highUtilisation; // per line: A->B, B->A
     HorizonPlan plan;                                 // Mode B only
     IntervalState work;                               // of the current interval

@@ -309,23 +309,6 @@ void chargeBattery(RunState& run, IntervalState& work, SupplyRoutes& routes, Tra
     g_batteryChargedEnergy[h][b].back() = R * dt;
 }
 
-double marginalPrice(std::size_t h) {
-    double price = 0.0;
-    bool any = false;
-    for (const ResourceRecord& provider : g_hubs[h].providers) {
-        if (provider.power > 0.0) {
-            price = any ? std::max(price, provider.tariff) : provider.tariff;
-            any = true;
-        }
-    }
-    if (h < g_externalProviders.size() && g_externalProviders[h].enabled) {
-        const double tariff = g_externalProviders[h].tariff;
-        price = any ? std::max(price, tariff) : tariff;
-        any = true;
-    }
-    return any ? price : 0.0;
-}
-
 void absorbLocally(const RunState& run, IntervalState& work, std::size_t h) {
     const auto& sinkers = g_hubs[h].sinkers;
     for (std::size_t j = 0; j < sinkers.size(); ++j) {
@@ -531,7 +514,6 @@ void chargeBatteries(RunState& run, IntervalState& work) {
 void closeHubs(RunState& run, IntervalState& work) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         absorbLocally(run, work, h);
-        run.marginalPrice[h] = marginalPrice(h);
         closeBatteries(run, work, h);
         addHubTotals(work, h);
         logUnservedChange(run, work, h);
@@ -550,7 +532,7 @@ int firstStarvedHub(const IntervalState& work) {
 void logBalanceAudit(const RunState& run, const IntervalState& work, int hub) {
     const auto h = static_cast<std::size_t>(hub);
     logEvent(work.t, "WARNING",
-             "BALANCE AUDIT HUB" + std::to_string(hub + 1) +
+             "BALANCE AUDIT " + hubLabel(hub) +
                  " generated=" + formatFixed(work.providerPower[h], 6) +
                  " kW; demand=" + formatFixed(work.demand[h], 6) +
                  " kW; remaining need=" + formatFixed(work.need[h], 6) +

@@ -27,7 +27,7 @@ void exchangeBetweenHubs(RunState& run, IntervalState& work);
 // Batteries of HUBs without need charge from the cheapest landed surplus.
 void chargeBatteries(RunState& run, IntervalState& work);
 
-// Local Sinkers, marginal prices, battery states, HUB run totals and unserved-demand events.
+// Local Sinkers, battery states, HUB run totals and unserved-demand events.
 void closeHubs(RunState& run, IntervalState& work);
 
 // The first HUB whose need exceeds 1e-7 kW, or -1; and the audit lines logged before its stop.

@@ -15,7 +15,7 @@ void checkDirection(char& flag, double t, int from, int to, double capacity, dou
     }
     flag = high ? 1 : 0;
     logEvent(t, high ? "WARNING" : "INFO",
-             "Line HUB" + std::to_string(from + 1) + " -> HUB" + std::to_string(to + 1) +
+             "Line " + hubLabel(from) + " -> " + hubLabel(to) +
                  (high ? " utilization >=90%" : " utilization below 90%") + ", sent=" +
                  formatFixed(flow, 3) + " kW, available=" + formatFixed(capacity, 3) + " kW");
 }

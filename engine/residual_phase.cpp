@@ -21,7 +21,7 @@ void logSinkerRooms(double t, const SinkerPowerTable& absorbed) {
             const double room = std::max(
                 std::min(sinkers[j].linkCapacity, perf * sinkers[j].power) - absorbed[m][j], 0.0);
             logEvent(t, "WARNING",
-                     "SINKER CAPACITY HUB" + std::to_string(m + 1) + " " + sinkers[j].id +
+                     "SINKER CAPACITY " + hubLabel(m) + " " + sinkers[j].id +
                          " available input=" + formatFixed(room, 6) + " kW");
         }
     }
@@ -32,9 +32,8 @@ void logLineRooms(const IntervalState& work) {
         const LineRecord& line = g_lines[l];
         const LineFlow& flow = work.lines.lines[l];
         logEvent(work.t, "WARNING",
-                 "LINE HUB" + std::to_string(line.hubA + 1) + "-HUB" +
-                     std::to_string(line.hubB + 1) + " forward=" + formatFixed(flow.sentAB, 6) +
-                     " kW; reverse=" + formatFixed(flow.sentBA, 6) +
+                 "LINE " + hubLabel(line.hubA) + "-" + hubLabel(line.hubB) + " forward=" +
+                     formatFixed(flow.sentAB, 6) + " kW; reverse=" + formatFixed(flow.sentBA, 6) +
                      " kW; forward room=" + formatFixed(lineResidual(work.lines, l, 1), 6) +
                      " kW; reverse room=" + formatFixed(lineResidual(work.lines, l, -1), 6) +
                      " kW; eta=" + formatFixed(line.efficiencyAB, 6));
@@ -85,7 +84,7 @@ void curtailGeneration(const RunState& run, IntervalState& work) {
         g_hubTotals[h].generatedEnergy -= X * work.dt;
         work.surplus[h] = std::max(work.surplus[h] - X, 0.0);
         logEvent(work.t, "INFO",
-                 "VARIABLE GENERATION CURTAILMENT HUB" + std::to_string(h + 1) +
+                 "VARIABLE GENERATION CURTAILMENT " + hubLabel(h) +
                      " curtailed=" + formatFixed(X, 6) + " kW");
     }
 }
@@ -105,8 +104,8 @@ void logResidualAudit(const IntervalState& work, const SinkerPowerTable& absorbe
             continue;
         }
         logEvent(work.t, "WARNING",
-                 "RESIDUAL AUDIT HUB" + std::to_string(h + 1) +
-                     " remaining=" + formatFixed(work.surplus[h], 6) + " kW");
+                 "RESIDUAL AUDIT " + hubLabel(h) + " remaining=" + formatFixed(work.surplus[h], 6) +
+                     " kW");
         logSinkerRooms(work.t, absorbed);
         logLineRooms(work);
     }

@@ -4,9 +4,8 @@
 #include "engine/event_log.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
-#include "support/engine_fixture.h"
 #include "support/network_builder.h"
-#include "support/temp_folder.h"
+#include "support/run_fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,21 +13,9 @@
 
 namespace {
 
-class DispatchRunTest : public EngineFixture {
+class DispatchRunTest : public RunFixture {
 protected:
-    TempFolder folder;
-    CurrentDirectoryGuard inFolder{folder.path()};
-
     std::string runText() { return ezuRun({}); }
-    bool logged(const std::string& line) const {
-        return std::find(g_eventLog.begin(), g_eventLog.end(), line) != g_eventLog.end();
-    }
-    std::size_t countLines(const std::string& marker) const {
-        return static_cast<std::size_t>(
-            std::count_if(g_eventLog.begin(), g_eventLog.end(), [&](const std::string& line) {
-                return line.find(marker) != std::string::npos;
-            }));
-    }
     const EntityTrace& trace(const std::string& name) const {
         return *std::find_if(g_entityTraces.begin(), g_entityTraces.end(),
                              [&](const EntityTrace& t) { return t.name == name; });
@@ -38,6 +25,13 @@ protected:
 void oneIntervalOfOneHour() {
     g_duration = 1.0;
     g_timeStep = 1.0;
+}
+
+void fourHoursInModeBWithTwoHourPlans() {
+    g_duration = 4.0;
+    g_timeStep = 1.0;
+    g_horizon = 2.0;
+    g_mode = 1;
 }
 
 ResourceRecord battery(const std::string& id, double power, double capacity) {
@@ -346,10 +340,7 @@ TEST_F(DispatchRunTest, ModeBPlansAtEveryHorizon) {
     installEmptyHubs(1);
     g_hubs[0].providers.push_back(resource("P1", 10.0));
     g_hubs[0].consumers.push_back(resource("C1", 10.0));
-    g_duration = 4.0;
-    g_timeStep = 1.0;
-    g_horizon = 2.0;
-    g_mode = 1;
+    fourHoursInModeBWithTwoHourPlans();
     const std::string text = runText();
     ASSERT_TRUE(g_resultsValid) << text;
     EXPECT_EQ(countLines("Mode B horizon energy plan updated"), 2u);
@@ -369,10 +360,7 @@ TEST_F(DispatchRunTest, ModeBSwitchesOffProvidersPlannedAtNothing) {
     provider.profile = {{0.0, 0.0}, {2.0, 0.0}, {2.0000001, 10.0}, {4.0, 10.0}};
     g_hubs[0].providers.push_back(provider);
     g_hubs[0].sinkers.push_back(resource("S1", 20.0));
-    g_duration = 4.0;
-    g_timeStep = 1.0;
-    g_horizon = 2.0;
-    g_mode = 1;
+    fourHoursInModeBWithTwoHourPlans();
     const std::string text = runText();
     ASSERT_TRUE(g_resultsValid) << text;
     EXPECT_EQ(trace("P1").power[0], 0.0);

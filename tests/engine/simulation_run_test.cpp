@@ -6,32 +6,15 @@
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "engine/run_status.h"
-#include "support/engine_fixture.h"
 #include "support/network_builder.h"
-#include "support/temp_folder.h"
+#include "support/run_fixture.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-// Runs write their event-log PDF under the current directory.
-class SimulationRunTest : public EngineFixture {
-protected:
-    TempFolder folder;
-    CurrentDirectoryGuard inFolder{folder.path()};
-
-    std::size_t countLines(const std::string& marker) const {
-        return static_cast<std::size_t>(
-            std::count_if(g_eventLog.begin(), g_eventLog.end(), [&](const std::string& line) {
-                return line.find(marker) != std::string::npos;
-            }));
-    }
-    bool logged(const std::string& line) const {
-        return std::find(g_eventLog.begin(), g_eventLog.end(), line) != g_eventLog.end();
-    }
-};
+using SimulationRunTest = RunFixture;
 
 // One HUB, a Provider feeding a Consumer: the smallest network that completes.
 void installBalancedHub(double power = 10.0) {
