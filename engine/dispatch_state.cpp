@@ -53,6 +53,7 @@ RunState openRunState(int intervalCount, int horizonLength) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         state.marginalPrice.push_back(marginalPrice(h));
     }
+    state.plan.profileOrder = profileOrderOf(g_hubs);
     state.unservedFlag.assign(g_hubs.size(), 0);
     state.highUtilisation.assign(g_lines.size(), {0, 0});
     return state;

@@ -47,7 +47,7 @@ struct RunState {
     std::vector<double> marginalPrice;
     std::vector<char> unservedFlag;                   // per HUB
     std::vector<std::array<char, 2>> highUtilisation; // per line: A->B, B->A
-    HorizonPlan plan;                                 // Mode B only
+    HorizonPlan plan;                                 // Mode B; its profile order serves both modes
     IntervalState work;                               // of the current interval
     double totalChargedEnergy = 0.0;                  // kWh
     double totalChargingCost = 0.0;                   // EUR

@@ -52,7 +52,9 @@ void addIntervalEnergies(HorizonPlan& plan, HubBalance& balance, int k) {
         for (std::size_t i = 0; i < providers.size(); ++i) {
             const ResourceRecord& provider = providers[i];
             const double available =
-                provider.fixedAtPmax ? provider.capacity : profileMean(provider, t, length);
+                provider.fixedAtPmax
+                    ? provider.capacity
+                    : profileMean(provider, t, length, plan.profileOrder.providers, hub, i);
             const double energy =
                 std::max(performanceFactor(h, EntityKinds::Provider, static_cast<int>(i), t) *
                              std::min(provider.linkCapacity, available) * provider.linkEfficiency *
@@ -62,11 +64,14 @@ void addIntervalEnergies(HorizonPlan& plan, HubBalance& balance, int k) {
             plan.providerEnergy[hub][i] += energy;
             balance.generation[hub] += energy;
         }
-        for (const ResourceRecord& consumer : g_hubs[hub].consumers) {
-            const double energy = std::max(profileMean(consumer, t, length) /
-                                               std::max(consumer.linkEfficiency, 1e-12),
-                                           0.0) *
-                                  length;
+        const auto& consumers = g_hubs[hub].consumers;
+        for (std::size_t j = 0; j < consumers.size(); ++j) {
+            const ResourceRecord& consumer = consumers[j];
+            const double energy =
+                std::max(profileMean(consumer, t, length, plan.profileOrder.consumers, hub, j) /
+                             std::max(consumer.linkEfficiency, 1e-12),
+                         0.0) *
+                length;
             plan.demandEnergy[hub] += energy;
             balance.need[hub] += energy;
         }

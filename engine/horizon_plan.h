@@ -3,6 +3,8 @@
 // The Mode B horizon plan: what each HUB can generate and needs over the intervals ahead,
 // and which line directions are worth using until the next plan.
 
+#include "engine/profiles.h"
+
 #include <vector>
 
 struct HorizonPlan {
@@ -12,6 +14,7 @@ struct HorizonPlan {
     std::vector<double> batteryAvailability;       // per HUB, kWh the B_Storage can deliver
     int intervalCount = 0;                         // input: intervals of the run
     std::vector<std::vector<double>> storedEnergy; // input: [hub][battery], kWh now stored
+    ProfileOrder profileOrder;                     // input: found once for the run
     std::vector<int> directionMask;                // per line: kMaskAllowsAB | kMaskAllowsBA
     std::vector<std::vector<double>> providerEnergyPlan; // copy of providerEnergy for dispatch
     std::vector<double> externalEligibility; // per HUB: min(deficit left, externalCapacity)

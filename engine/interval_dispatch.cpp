@@ -363,13 +363,14 @@ void logUnservedChange(RunState& run, const IntervalState& work, std::size_t h) 
 
 } // namespace
 
-std::optional<CriticalStop> checkConsumerLinks(IntervalState& work) {
+std::optional<CriticalStop> checkConsumerLinks(const RunState& run, IntervalState& work) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const auto& consumers = g_hubs[h].consumers;
         work.consumerDemand[h].resize(consumers.size());
         for (std::size_t j = 0; j < consumers.size(); ++j) {
             const ResourceRecord& consumer = consumers[j];
-            const double mean = profileMean(consumer, work.t, work.dt);
+            const double mean =
+                profileMean(consumer, work.t, work.dt, run.plan.profileOrder.consumers, h, j);
             work.consumerDemand[h][j] = mean;
             const double d = std::max(mean, 0.0);
             const double required = d / std::max(consumer.linkEfficiency, 1e-12);
@@ -401,7 +402,7 @@ std::optional<CriticalStop> supplyInsideHubs(const RunState& run, IntervalState&
                                                        provider.linkCapacity);
                 }
             } else {
-                P = profileMean(provider, t, dt);
+                P = profileMean(provider, t, dt, run.plan.profileOrder.providers, h, j);
             }
             double g = performanceFactor(hub, EntityKinds::Provider, static_cast<int>(j), t) *
                        std::min(provider.linkCapacity, P) * provider.linkEfficiency * derating;

@@ -8,7 +8,7 @@
 #include <optional>
 
 // Each Consumer's interval demand; a Consumer whose link cannot carry it stops the run.
-std::optional<CriticalStop> checkConsumerLinks(IntervalState& work);
+std::optional<CriticalStop> checkConsumerLinks(const RunState& run, IntervalState& work);
 
 // Provider generation (with derating, performance and the Mode B plan) against Consumer
 // demand in every HUB. A fixed Provider above its link stops the run.

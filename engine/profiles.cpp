@@ -120,7 +120,39 @@ double integrateProfile(const ResourceRecord& resource, double a, double b) {
     return integrate(resource, a, b, hasIncreasingTimes(resource.profile));
 }
 
+bool profileTimesIncrease(const ResourceRecord& resource) {
+    return hasIncreasingTimes(resource.profile);
+}
+
 double profileMean(const ResourceRecord& resource, double t, double dt) {
+    return profileMean(resource, t, dt, hasIncreasingTimes(resource.profile));
+}
+
+ProfileOrder profileOrderOf(const std::vector<HubRecord>& hubs) {
+    ProfileOrder order;
+    for (const HubRecord& hub : hubs) {
+        auto& providers = order.providers.emplace_back();
+        for (const ResourceRecord& provider : hub.providers) {
+            providers.push_back(profileTimesIncrease(provider));
+        }
+        auto& consumers = order.consumers.emplace_back();
+        for (const ResourceRecord& consumer : hub.consumers) {
+            consumers.push_back(profileTimesIncrease(consumer));
+        }
+    }
+    return order;
+}
+
+double profileMean(const ResourceRecord& resource, double t, double dt,
+                   const std::vector<std::vector<char>>& order, std::size_t hub,
+                   std::size_t position) {
+    if (hub < order.size() && position < order[hub].size()) {
+        return profileMean(resource, t, dt, order[hub][position] != 0);
+    }
+    return profileMean(resource, t, dt);
+}
+
+double profileMean(const ResourceRecord& resource, double t, double dt, bool timesIncrease) {
     if (hasNoCurve(resource)) {
         return resource.power;
     }
@@ -130,7 +162,7 @@ double profileMean(const ResourceRecord& resource, double t, double dt) {
     if (resource.profile.size() == 1) {
         return resource.profile.front().value;
     }
-    const bool increasing = hasIncreasingTimes(resource.profile);
+    const bool increasing = timesIncrease;
     const double period = resource.profilePeriod;
     const double p = phaseOf(t, period);
     const double head = std::min(period - p, dt);

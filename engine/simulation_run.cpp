@@ -154,7 +154,7 @@ IntervalRecord intervalRecord(const IntervalState& work) {
 std::optional<CriticalStop> dispatchInterval(RunState& run, IntervalState& work) {
     const bool modeB = g_mode == 1;
     const int i = work.index;
-    if (auto stop = checkConsumerLinks(work)) {
+    if (auto stop = checkConsumerLinks(run, work)) {
         return stop;
     }
     if (modeB && i % run.horizonLength == 0) {
