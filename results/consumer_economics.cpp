@@ -115,6 +115,13 @@ void registerConsumerSeries(const EntityTrace& trace, ConsumerSeries& series) {
     }
 }
 
+bool refuseWithoutConsumers() {
+    // A refusal must not leave an earlier run's Consumers on show.
+    g_consumerEconomicsSeries.clear();
+    notifyUser("No Consumers in completed simulation.");
+    return false;
+}
+
 } // namespace
 
 bool buildConsumerEconomicsSeries() {
@@ -122,20 +129,24 @@ bool buildConsumerEconomicsSeries() {
         notifyUser("Run a completed simulation before Consumer Economics graphs.");
         return false;
     }
-    const SinkerCompensationAllocation sinkers = allocateSinkerCompensation();
-    if (sinkers.consumerEntries.empty()) {
-        // A refusal must not leave an earlier run's Consumers on show.
-        g_consumerEconomicsSeries.clear();
-        notifyUser("No Consumers in completed simulation.");
-        return false;
+    const ConsumerServedEnergy consumers = readConsumerServedEnergy();
+    if (consumers.consumerEntries.empty()) {
+        return refuseWithoutConsumers();
+    }
+    return buildConsumerEconomicsSeries(consumers, allocateSinkerCompensation(consumers),
+                                        allocateTransmissionCharges(consumers));
+}
+
+bool buildConsumerEconomicsSeries(const ConsumerServedEnergy& consumers,
+                                  const SinkerCompensationAllocation& sinkers,
+                                  const TransmissionChargeLedger& ledger) {
+    if (consumers.consumerEntries.empty()) {
+        return refuseWithoutConsumers();
     }
     g_consumerEconomicsSeries.clear();
-    const TransmissionChargeLedger ledger = allocateTransmissionCharges();
-
-    const Row lengths = intervalLengths();
+    const Row& lengths = consumers.lengths;
     const std::size_t n = lengths.size();
-    const std::vector<Row> served =
-        servedTerminalEnergies(sinkers.consumerEntries, lengths, hubDemandColumns());
+    const std::vector<Row>& served = consumers.served;
     Row servedSum(n, 0.0);
     for (const Row& energy : served) {
         for (std::size_t j = 0; j < n; ++j) {
@@ -144,8 +155,8 @@ bool buildConsumerEconomicsSeries() {
     }
     const Row compensation = providerCompensation(n);
 
-    for (std::size_t k = 0; k < sinkers.consumerEntries.size(); ++k) {
-        const std::size_t e = sinkers.consumerEntries[k];
+    for (std::size_t k = 0; k < consumers.consumerEntries.size(); ++k) {
+        const std::size_t e = consumers.consumerEntries[k];
         const EntityTrace& trace = g_entityTraces[e];
         const Row requested = requestedTerminalEnergy(trace, lengths);
         const Row& prices = entityRow(g_consumerSettlementPrice, e);

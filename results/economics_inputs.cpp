@@ -94,3 +94,12 @@ std::vector<std::vector<double>> servedTerminalEnergies(const std::vector<std::s
     }
     return served;
 }
+
+ConsumerServedEnergy readConsumerServedEnergy() {
+    ConsumerServedEnergy reads;
+    reads.lengths = intervalLengths();
+    reads.hubs = hubDemandColumns();
+    reads.consumerEntries = consumerEntryPositions();
+    reads.served = servedTerminalEnergies(reads.consumerEntries, reads.lengths, reads.hubs);
+    return reads;
+}

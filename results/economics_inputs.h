@@ -46,3 +46,14 @@ HubDemandColumns hubDemandColumns();
 std::vector<std::vector<double>> servedTerminalEnergies(const std::vector<std::size_t>& consumers,
                                                         const std::vector<double>& lengths,
                                                         const HubDemandColumns& hubs);
+
+// The reads that the Sinker compensation, the transmission charges and the Consumer economics
+// all share the energy out by, taken once so that builders run together need not repeat them.
+struct ConsumerServedEnergy {
+    std::vector<double> lengths;              // d_j, h
+    HubDemandColumns hubs;                    // each HUB's demand and served demand
+    std::vector<std::size_t> consumerEntries; // consumerEntryPositions()
+    std::vector<std::vector<double>> served;  // servedTerminalEnergies of those entries, kWh
+};
+
+ConsumerServedEnergy readConsumerServedEnergy();

@@ -124,20 +124,25 @@ bool buildHubEconomicsSeries() {
         return false;
     }
     g_hubEconomicsSeries.clear();
+    // The Consumer, Sinker and transmission figures share one read of the served energy and
+    // one computation of each split.
+    const ConsumerServedEnergy consumers = readConsumerServedEnergy();
+    const SinkerCompensationAllocation sinkers = allocateSinkerCompensation(consumers);
+    TransmissionChargeLedger ledger = allocateTransmissionCharges(consumers);
     if (computeAcquisitionValuation()) {
         copyCatalogue(g_acquisitionValuationSeries, "HUB ECONOMICS");
     }
-    if (buildConsumerEconomicsSeries()) {
+    if (buildConsumerEconomicsSeries(consumers, sinkers, ledger)) {
         copyCatalogue(g_consumerEconomicsSeries, "CONSUMERS");
     }
     if (buildBatteryEconomicsSeries()) {
         copyCatalogue(g_batteryEconomicsSeries, "BATTERIES");
     }
-    if (buildSinkerEconomicsSeries()) {
+    if (buildSinkerEconomicsSeries(sinkers, consumers.lengths)) {
         copyCatalogue(g_sinkerEconomicsSeries, "SINKERS");
     }
 
-    const Row lengths = intervalLengths();
+    const Row& lengths = consumers.lengths;
     Row receipts(lengths.size(), 0.0);
     Row procurement(lengths.size(), 0.0);
     for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
@@ -148,7 +153,6 @@ bool buildHubEconomicsSeries() {
             addExternalProcurement(trace, lengths, procurement);
         }
     }
-    TransmissionChargeLedger ledger = allocateTransmissionCharges();
     addTransmissionSeries(ledger);
     addNetworkTotals(std::move(receipts), std::move(procurement), ledger);
     return !g_hubEconomicsSeries.empty();

@@ -139,24 +139,27 @@ ProportionalAllocation allocateProportionally(double amount, const std::vector<d
 }
 
 SinkerCompensationAllocation allocateSinkerCompensation() {
+    return allocateSinkerCompensation(readConsumerServedEnergy());
+}
+
+SinkerCompensationAllocation allocateSinkerCompensation(const ConsumerServedEnergy& consumers) {
     SinkerCompensationAllocation allocation;
-    const std::vector<double> lengths = intervalLengths();
+    const std::vector<double>& lengths = consumers.lengths;
     const std::size_t n = lengths.size();
-    allocation.consumerEntries = consumerEntryPositions();
-    const std::vector<std::vector<double>> served =
-        servedTerminalEnergies(allocation.consumerEntries, lengths, hubDemandColumns());
-    const std::size_t consumers = served.size();
-    allocation.consumerShares.assign(consumers, std::vector<double>(n, 0.0));
+    allocation.consumerEntries = consumers.consumerEntries;
+    const std::vector<std::vector<double>>& served = consumers.served;
+    const std::size_t count = served.size();
+    allocation.consumerShares.assign(count, std::vector<double>(n, 0.0));
     allocation.pool = compensationPool(lengths);
     allocation.totalWeight.assign(n, 0.0);
     allocation.allocated.assign(n, 0.0);
     allocation.unallocated.assign(n, 0.0);
     allocation.surchargeRate.assign(n, 0.0);
 
-    std::vector<double> weights(consumers, 0.0);
-    std::vector<double> shares(consumers, 0.0);
+    std::vector<double> weights(count, 0.0);
+    std::vector<double> shares(count, 0.0);
     for (std::size_t j = 0; j < n; ++j) {
-        for (std::size_t k = 0; k < consumers; ++k) {
+        for (std::size_t k = 0; k < count; ++k) {
             weights[k] = served[k][j];
         }
         const ProportionalAllocation split = splitInto(allocation.pool[j], weights, shares);
@@ -164,7 +167,7 @@ SinkerCompensationAllocation allocateSinkerCompensation() {
         allocation.allocated[j] = split.allocated;
         allocation.unallocated[j] = split.unallocated;
         allocation.surchargeRate[j] = split.rate;
-        for (std::size_t k = 0; k < consumers; ++k) {
+        for (std::size_t k = 0; k < count; ++k) {
             allocation.consumerShares[k][j] = shares[k];
         }
         allocation.totalPool += allocation.pool[j];
@@ -179,9 +182,13 @@ bool buildSinkerEconomicsSeries() {
         notifyUser("Run a completed simulation before Sinkers Economics graphs.");
         return false;
     }
+    const ConsumerServedEnergy consumers = readConsumerServedEnergy();
+    return buildSinkerEconomicsSeries(allocateSinkerCompensation(consumers), consumers.lengths);
+}
+
+bool buildSinkerEconomicsSeries(const SinkerCompensationAllocation& allocation,
+                                const std::vector<double>& lengths) {
     g_sinkerEconomicsSeries.clear();
-    const SinkerCompensationAllocation allocation = allocateSinkerCompensation();
-    const std::vector<double> lengths = intervalLengths();
     std::vector<double> absorption(lengths.size(), 0.0);
     for (const auto& [trace, sinker] : matchedSinkers()) {
         registerSinkerSeries(*trace, *sinker, lengths, absorption);

@@ -4,6 +4,8 @@
 // among the Consumers in proportion to the energy served at their terminals, and the Sinker
 // economics series.
 
+#include "results/economics_inputs.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -34,6 +36,10 @@ ProportionalAllocation allocateProportionally(double amount, const std::vector<d
 
 // Computed afresh from the recorded run on every call; does not ask whether results are valid.
 SinkerCompensationAllocation allocateSinkerCompensation();
+SinkerCompensationAllocation allocateSinkerCompensation(const ConsumerServedEnergy& consumers);
 
-// Rebuilds g_sinkerEconomicsSeries; true when at least one Sinker was registered.
+// Rebuilds g_sinkerEconomicsSeries; true when at least one Sinker was registered. The second
+// form takes the allocation and interval lengths a caller already holds.
 bool buildSinkerEconomicsSeries();
+bool buildSinkerEconomicsSeries(const SinkerCompensationAllocation& allocation,
+                                const std::vector<double>& lengths);

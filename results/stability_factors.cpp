@@ -18,42 +18,32 @@ using Row = std::vector<double>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The performance factor of one entity's schedule at non-decreasing times: the schedule is
-// resolved once and its points are walked once over the whole run.
-class PerformanceCursor {
-public:
-    PerformanceCursor(int hub, int kind, int index) {
-        for (const PerformanceEvent& event : g_performanceEvents) {
-            if (event.hub == hub && event.kind == kind && event.index == index) {
-                if (event.enabled) {
-                    points_ = &event.points;
-                }
-                return; // later events for the same entity are never consulted
-            }
+// performanceFactor(hub, kind, index, t) at every one of `times`, found by one walk over the
+// schedule's points while the times do not decrease instead of one search per time.
+Row performanceFactors(int hub, int kind, int index, const std::vector<double>& times) {
+    Row factors(times.size(), 1.0);
+    const auto event = std::find_if(g_performanceEvents.begin(), g_performanceEvents.end(),
+                                    [&](const PerformanceEvent& e) {
+                                        return e.hub == hub && e.kind == kind && e.index == index;
+                                    });
+    if (event == g_performanceEvents.end() || !event->enabled) {
+        return factors;
+    }
+    const std::vector<EventPoint>& points = event->points;
+    std::size_t passed = 0; // points at or before the time, within 1e-10 h
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        if (k > 0 && times[k] < times[k - 1]) {
+            passed = 0;
+        }
+        while (passed < points.size() && !(points[passed].time > times[k] + 1e-10)) {
+            ++passed;
+        }
+        if (passed > 0) {
+            factors[k] = points[passed - 1].percent / 100.0;
         }
     }
-
-    // The factor at t: the percent of the last point of the longest prefix of points whose
-    // times are <= t + 1e-10, 100 % before any; that prefix only grows with t.
-    double at(double t) {
-        if (points_ == nullptr) {
-            return 1.0;
-        }
-        if (t < lastTime_) {
-            passed_ = 0;
-        }
-        lastTime_ = t;
-        while (passed_ < points_->size() && !((*points_)[passed_].time > t + 1e-10)) {
-            ++passed_;
-        }
-        return passed_ == 0 ? 1.0 : (*points_)[passed_ - 1].percent / 100.0;
-    }
-
-private:
-    const std::vector<EventPoint>* points_ = nullptr;
-    std::size_t passed_ = 0;
-    double lastTime_ = -std::numeric_limits<double>::infinity();
-};
+    return factors;
+}
 
 double sinkerAbsorptionCapacity() {
     double capacity = 0.0;
@@ -112,9 +102,10 @@ Row availableExternalPower(const std::vector<double>& times) {
         if (!provider.enabled || !(provider.pmax > 0.0) || !(provider.lineCapacity > 0.0)) {
             continue;
         }
-        PerformanceCursor performance(static_cast<int>(h), EntityKinds::ExternalProvider, 0);
+        const Row performance =
+            performanceFactors(static_cast<int>(h), EntityKinds::ExternalProvider, 0, times);
         for (std::size_t k = 0; k < times.size(); ++k) {
-            const double f = performance.at(times[k]);
+            const double f = performance[k];
             available[k] +=
                 std::min(provider.lineCapacity, std::max(0.0, std::max(0.0, f) * provider.pmax));
         }
@@ -148,8 +139,8 @@ Row availableBatteryPower(const std::vector<double>& times) {
                 continue;
             }
             const EntityTrace* trace = batteryTrace(static_cast<int>(h), battery.id);
-            PerformanceCursor performance(static_cast<int>(h), EntityKinds::BStorage,
-                                          static_cast<int>(j));
+            const Row performance = performanceFactors(static_cast<int>(h), EntityKinds::BStorage,
+                                                       static_cast<int>(j), times);
             for (std::size_t k = 0; k < times.size(); ++k) {
                 const double d = recordedIntervalLength(times[k]);
                 if (d <= 1e-12) {
@@ -157,8 +148,8 @@ Row availableBatteryPower(const std::vector<double>& times) {
                 }
                 const bool recorded = k > 0 && trace != nullptr && trace->soc.size() > k - 1;
                 const double soc = recorded ? trace->soc[k - 1] : battery.initialSoc;
-                const double powerLimit = std::min(
-                    battery.linkCapacity, std::max(0.0, performance.at(times[k])) * battery.power);
+                const double powerLimit =
+                    std::min(battery.linkCapacity, std::max(0.0, performance[k]) * battery.power);
                 const double energyLimit =
                     std::max(0.0, (soc - battery.minSoc) * battery.capacity / 100.0) / d;
                 available[k] +=

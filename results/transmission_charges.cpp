@@ -149,11 +149,11 @@ void addExternalProviderEntries(TransmissionChargeLedger& ledger, const Row& len
     }
 }
 
-void passChargesToConsumers(TransmissionChargeLedger& ledger, const Row& lengths,
-                            const HubDemandColumns& hubs) {
-    const std::size_t n = lengths.size();
-    ledger.consumerEntries = consumerEntryPositions();
-    const std::vector<Row> served = servedTerminalEnergies(ledger.consumerEntries, lengths, hubs);
+void passChargesToConsumers(TransmissionChargeLedger& ledger,
+                            const ConsumerServedEnergy& consumers) {
+    const std::size_t n = consumers.lengths.size();
+    ledger.consumerEntries = consumers.consumerEntries;
+    const std::vector<Row>& served = consumers.served;
     ledger.consumerWeight.assign(n, 0.0);
     ledger.allocated.assign(n, 0.0);
     ledger.unallocated.assign(n, 0.0);
@@ -216,14 +216,17 @@ void addTransmissionLedgerEntry(TransmissionChargeLedger& ledger, const std::str
 }
 
 TransmissionChargeLedger allocateTransmissionCharges() {
+    return allocateTransmissionCharges(readConsumerServedEnergy());
+}
+
+TransmissionChargeLedger allocateTransmissionCharges(const ConsumerServedEnergy& consumers) {
     TransmissionChargeLedger ledger;
-    const Row lengths = intervalLengths();
+    const Row& lengths = consumers.lengths;
     ledger.totalCharge.assign(lengths.size(), 0.0);
     const TraceIndex index = indexTraces();
     addLineEntries(ledger, lengths);
-    const HubDemandColumns hubs = hubDemandColumns();
-    addLocalLinkEntries(ledger, lengths, index, hubs);
+    addLocalLinkEntries(ledger, lengths, index, consumers.hubs);
     addExternalProviderEntries(ledger, lengths, index);
-    passChargesToConsumers(ledger, lengths, hubs);
+    passChargesToConsumers(ledger, consumers);
     return ledger;
 }

@@ -5,6 +5,8 @@
 // its sending end, times its length, times the common tariff; the total of each interval is
 // passed on to the Consumers in proportion to the energy served at their terminals.
 
+#include "results/economics_inputs.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,8 +33,10 @@ struct TransmissionChargeLedger {
     double totalUnallocated = 0.0;
 };
 
-// Builds the whole ledger from the recorded run; does not ask whether results are valid.
+// Builds the whole ledger from the recorded run; does not ask whether results are valid. The
+// second form shares the Consumers' served energy a caller already read.
 TransmissionChargeLedger allocateTransmissionCharges();
+TransmissionChargeLedger allocateTransmissionCharges(const ConsumerServedEnergy& consumers);
 
 // Appends one entry and books its charges at g_transmissionTariff into the interval totals.
 void addTransmissionLedgerEntry(TransmissionChargeLedger& ledger, const std::string& name,

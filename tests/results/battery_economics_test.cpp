@@ -6,6 +6,7 @@
 #include "results/series_registry.h"
 #include "support/economics_records.h"
 #include "support/engine_fixture.h"
+#include "support/network_builder.h"
 
 #include <limits>
 #include <string>
@@ -22,9 +23,7 @@ class BatteryEconomicsTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        g_hubs.assign(1, HubRecord{});
-        g_externalProviders.assign(1, ExternalProviderRecord{});
-        g_lines.clear();
+        installEmptyHubs(1);
         g_timeStep = 1.0;
         g_duration = 2.0;
         ResourceRecord battery = makeResource("B1");

@@ -21,24 +21,7 @@ class ConsumerEconomicsTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        g_hubs.assign(1, HubRecord{});
-        g_externalProviders.assign(1, ExternalProviderRecord{});
-        g_lines.clear();
-        g_transmissionTariff = 0.01;
-        g_timeStep = 1.0;
-        g_duration = 2.0;
-        g_hubs[0].providers = {makeResource("P1", 0.1)};
-        g_hubs[0].consumers = {makeResource("C1", 0.3, 0.9, 2.0)};
-        g_hubs[0].sinkers = {makeResource("S1", 0.1)};
-        g_entityTraces = {
-            makeTrace("P1", 0, EntityKinds::Provider, {14, 5}, 0.1),
-            makeTrace("C1", 0, EntityKinds::Consumer, {10, 5}, 0.3),
-            makeTrace("S1", 0, EntityKinds::Sinker, {4, 0}),
-        };
-        g_providerUnsoldCompensation = {{0.9, 0.5}, {}, {}};
-        g_consumerSettlementPrice = {{}, {0.25, 0.25}, {}};
-        g_intervals = {makeInterval(0.0, {10}, {0}), makeInterval(1.0, {5}, {5})};
-        g_resultsValid = true;
+        installOneHubMarket();
     }
 };
 

@@ -46,34 +46,20 @@ class EconomicBalanceAuditTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        g_hubs.assign(1, HubRecord{});
-        g_externalProviders.assign(1, ExternalProviderRecord{});
-        g_lines.clear();
-        g_transmissionTariff = 0.01;
-        g_timeStep = 1.0;
-        g_duration = 2.0;
-        g_hubs[0].providers = {makeResource("P1", 0.1)};
-        g_hubs[0].consumers = {makeResource("C1", 0.3, 0.9, 2.0)};
-        g_hubs[0].sinkers = {makeResource("S1", 0.1)};
-        g_entityTraces = {
-            makeTrace("P1", 0, EntityKinds::Provider, {14, 5}, 0.1),
-            makeTrace("C1", 0, EntityKinds::Consumer, {10, 5}, 0.3),
-            makeTrace("S1", 0, EntityKinds::Sinker, {4, 0}),
-            makeTrace("HUB1_External", 0, EntityKinds::ExternalProvider, {2, 0}, 0.3),
-        };
+        installOneHubMarket();
+        g_entityTraces.push_back(
+            makeTrace("HUB1_External", 0, EntityKinds::ExternalProvider, {2, 0}, 0.3));
         g_providerOfferedPower = {{14, 10}, {}, {}, {}};
         g_providerSoldPower = {{9, 0}, {}, {}, {}};
         g_providerSettlementPrice = {{0.25, 0.25}, {}, {}, {}};
-        g_providerUnsoldCompensation = {{0.9, 0.5}, {}, {}, {}};
-        g_consumerSettlementPrice = {{}, {0.25, 0.25}, {}, {}};
+        g_providerUnsoldCompensation.push_back({});
+        g_consumerSettlementPrice.push_back({});
         for (BatterySeriesTable* table :
              {&g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
               &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batterySellingOffer}) {
             table->assign(1, {});
         }
         g_procurementFundingBalance = {0.1, -0.2};
-        g_intervals = {makeInterval(0.0, {10}, {0}), makeInterval(1.0, {5}, {5})};
-        g_resultsValid = true;
     }
 
     // Battery B1 (10 kWh at 50 %, 0.2 EUR/kWh, link 0.9, 5 % markup) charges for 1 EUR, then

@@ -6,6 +6,7 @@
 #include "results/series_registry.h"
 #include "support/economics_records.h"
 #include "support/engine_fixture.h"
+#include "support/network_builder.h"
 
 #include <string>
 #include <vector>
@@ -42,9 +43,7 @@ class SinkerEconomicsTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        g_hubs.assign(1, HubRecord{});
-        g_externalProviders.assign(1, ExternalProviderRecord{});
-        g_lines.clear();
+        installEmptyHubs(1);
         g_timeStep = 1.0;
         g_duration = 1.5;
         g_hubs[0].consumers = {makeResource("C1", 0.3, 1.0), makeResource("C2", 0.3, 0.5)};

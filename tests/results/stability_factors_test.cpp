@@ -5,6 +5,7 @@
 #include "engine/results_state.h"
 #include "results/series_registry.h"
 #include "support/engine_fixture.h"
+#include "support/network_builder.h"
 
 #include <cmath>
 #include <string>
@@ -69,9 +70,7 @@ class OneHubStabilityTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        g_hubs.assign(1, HubRecord{});
-        g_externalProviders.assign(1, ExternalProviderRecord{});
-        g_lines.clear();
+        installEmptyHubs(1);
         g_timeStep = 0.5;
         g_duration = 1.25;
 

@@ -1,5 +1,9 @@
 #include "support/economics_records.h"
 
+#include "engine/configuration_state.h"
+#include "engine/results_state.h"
+#include "support/network_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,6 +43,25 @@ IntervalRecord makeInterval(double start, Values demand, Values unserved, Values
     interval.sentAB = std::move(sentAB);
     interval.sentBA = std::move(sentBA);
     return interval;
+}
+
+void installOneHubMarket() {
+    installEmptyHubs(1);
+    g_transmissionTariff = 0.01;
+    g_timeStep = 1.0;
+    g_duration = 2.0;
+    g_hubs[0].providers = {makeResource("P1", 0.1)};
+    g_hubs[0].consumers = {makeResource("C1", 0.3, 0.9, 2.0)};
+    g_hubs[0].sinkers = {makeResource("S1", 0.1)};
+    g_entityTraces = {
+        makeTrace("P1", 0, EntityKinds::Provider, {14, 5}, 0.1),
+        makeTrace("C1", 0, EntityKinds::Consumer, {10, 5}, 0.3),
+        makeTrace("S1", 0, EntityKinds::Sinker, {4, 0}),
+    };
+    g_providerUnsoldCompensation = {{0.9, 0.5}, {}, {}};
+    g_consumerSettlementPrice = {{}, {0.25, 0.25}, {}};
+    g_intervals = {makeInterval(0.0, {10}, {0}), makeInterval(1.0, {5}, {5})};
+    g_resultsValid = true;
 }
 
 LineRecord makeLine(int hubA, int hubB, double length, double efficiencyAB, double efficiencyBA) {

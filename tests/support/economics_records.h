@@ -22,6 +22,13 @@ ResourceRecord makeResource(const std::string& id, double tariff = 0.0, double l
 IntervalRecord makeInterval(double start, Values demand, Values unserved, Values sentAB = {},
                             Values sentBA = {});
 
+// One HUB over two 1 h intervals at 0.01 EUR/(kWh*km): Provider P1 (0.1 EUR/kWh), Consumer C1
+// (reference 0.3 EUR/kWh, link 0.9, 2 km) and Sinker S1 (0.1 EUR/kWh). C1 asks 10 kW, fully
+// served, then 5 kW in vain, at an attributed 0.25 EUR/kWh; P1 runs 14 kW, then 5 kW, and gets
+// 0.9, then 0.5 EUR of unsold-offer compensation; S1 absorbs 4 kW in the first interval. The
+// traces are P1, C1, S1; the Provider compensation and Consumer price tables have one row each.
+void installOneHubMarket();
+
 LineRecord makeLine(int hubA, int hubB, double length, double efficiencyAB = 1.0,
                     double efficiencyBA = 1.0);
 
