@@ -1,4 +1,6 @@
+#include "engine/configuration_change.h"
 #include "engine/configuration_state.h"
+#include "engine/resource_views.h"
 #include "engine/rule_check.h"
 
 #include <benchmark/benchmark.h>
@@ -44,5 +46,32 @@ void BM_RuleCheckLargestNetwork(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMaxHubs * 4 * kMaxResourcesPerList);
 }
 BENCHMARK(BM_RuleCheckLargestNetwork)->Unit(benchmark::kMillisecond);
+
+// What every validating setter runs: the rule check, then the checks of what can be saved.
+void BM_SetterChecksLargestNetwork(benchmark::State& state) {
+    g_configuration = largestConfiguration();
+    std::string message;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(passesConfigurationChecks(message));
+    }
+    if (message != kCrcPassedText) {
+        state.SkipWithError(message.c_str());
+    }
+}
+BENCHMARK(BM_SetterChecksLargestNetwork)->Unit(benchmark::kMillisecond);
+
+// One resource list written back unchanged: the whole setter path with its rollback snapshot.
+void BM_SetResourcesLargestNetwork(benchmark::State& state) {
+    g_configuration = largestConfiguration();
+    const std::vector<ResourceView> views = ezuResources(0, EntityKinds::Sinker);
+    std::string message;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ezuSetResources(0, EntityKinds::Sinker, views, message));
+    }
+    if (message != kCrcPassedText) {
+        state.SkipWithError(message.c_str());
+    }
+}
+BENCHMARK(BM_SetResourcesLargestNetwork)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -25,12 +25,11 @@ bool ezuLoadProject(const std::string& path, std::string& message) {
 }
 
 bool ezuSaveProject(const std::string& path, const std::string& notes, std::string& message) {
-    if (!checkConfigurationRules(message)) {
+    if (!passesConfigurationChecks(message)) {
         return false;
     }
     std::string limitMessage;
-    if (!checkSavableConfiguration(g_configuration, limitMessage) ||
-        !checkSavableSettings(notes, limitMessage)) {
+    if (!checkSavableSettings(notes, limitMessage)) {
         message = limitMessage;
         return false;
     }

@@ -291,20 +291,6 @@ bool readDeratingWindow(ProjectScratch& s, const Fields& f) {
     return true;
 }
 
-bool eventEntityExists(const ProjectScratch& s, int hub, int kind, int index) {
-    const HubRecord& record = s.config.hubs[hub];
-    switch (kind) {
-    case EntityKinds::Provider:
-        return index < static_cast<int>(record.providers.size());
-    case EntityKinds::BStorage:
-        return index < static_cast<int>(record.bStorage.size());
-    case EntityKinds::ExternalProvider:
-        return index == 0;
-    default:
-        return false;
-    }
-}
-
 // The event of that entity; a new enabled one without points when there is none yet.
 PerformanceEvent& eventFor(ProjectScratch& s, int hub, int kind, int index) {
     auto& events = s.config.performanceEvents;
@@ -326,7 +312,7 @@ bool readEventEnable(ProjectScratch& s, const Fields& f) {
     int index = 0;
     bool enabled = false;
     if (!parseHub(s, f[1], hub) || !parseIntField(f[2], kind) || !parseIntField(f[3], index) ||
-        !eventEntityExists(s, hub, kind, index) || !parseFlag(f[4], enabled)) {
+        !eventEntityExists(s.config, hub, kind, index) || !parseFlag(f[4], enabled)) {
         return false;
     }
     eventFor(s, hub, kind, index).enabled = enabled;
@@ -447,7 +433,6 @@ bool commitProject(ProjectScratch& s, const std::string& path, std::string& mess
     g_reportOptions = s.reportOptions;
     g_projectPath = path;
     g_unsavedChanges = false;
-    g_resultsValid = false;
     return true;
 }
 

@@ -50,62 +50,59 @@ void writeSettings(std::string& out) {
     RecordText(out, "HUBS").integer(count(g_hubs.size()));
 }
 
-void writeResources(std::string& out) {
+// Calls visit(hub, kind, index, record) for each resource of the kinds Provider to lastKind, by
+// HUB, then kind, then list position.
+template <class Visit> void forEachResource(int lastKind, Visit visit) {
     for (int h = 0; h < count(g_hubs.size()); ++h) {
-        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
-            for (const ResourceRecord& r : hubResourceList(g_hubs[h], kind)) {
-                RecordText(out, "R")
-                    .integer(h)
-                    .integer(kind)
-                    .text(r.id)
-                    .real(r.power)
-                    .real(r.capacity)
-                    .real(r.tariff)
-                    .real(r.linkCapacity)
-                    .real(r.linkEfficiency);
-            }
-        }
-    }
-    for (int h = 0; h < count(g_hubs.size()); ++h) {
-        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
+        for (int kind = EntityKinds::Provider; kind <= lastKind; ++kind) {
             const auto& list = hubResourceList(g_hubs[h], kind);
             for (int i = 0; i < count(list.size()); ++i) {
-                const ResourceRecord& r = list[i];
-                RecordText(out, "X")
-                    .integer(h)
-                    .integer(kind)
-                    .integer(i)
-                    .real(r.distance)
-                    .real(r.initialSoc)
-                    .real(r.minSoc)
-                    .real(r.maxSoc)
-                    .real(r.sellProfit)
-                    .integer(r.chargingMode);
-                if (kind == EntityKinds::BStorage && r.maxCharge >= 0.0) {
-                    RecordText(out, "CHMAX").integer(h).integer(i).real(r.maxCharge);
-                }
+                visit(h, kind, i, list[i]);
             }
         }
     }
 }
 
-void writeProfiles(std::string& out) {
-    for (int h = 0; h < count(g_hubs.size()); ++h) {
-        for (int kind : {EntityKinds::Provider, EntityKinds::Consumer}) {
-            const auto& list = hubResourceList(g_hubs[h], kind);
-            for (int i = 0; i < count(list.size()); ++i) {
-                const ResourceRecord& r = list[i];
-                if (r.profile.empty()) {
-                    continue;
-                }
-                RecordText(out, "PER").integer(h).integer(kind).integer(i).real(r.profilePeriod);
-                for (const ProfilePoint& p : r.profile) {
-                    RecordText(out, "S").integer(h).integer(kind).integer(i).real(p.time).real(
-                        p.value);
-                }
-            }
+void writeResources(std::string& out) {
+    forEachResource(EntityKinds::Sinker, [&out](int h, int kind, int, const ResourceRecord& r) {
+        RecordText(out, "R")
+            .integer(h)
+            .integer(kind)
+            .text(r.id)
+            .real(r.power)
+            .real(r.capacity)
+            .real(r.tariff)
+            .real(r.linkCapacity)
+            .real(r.linkEfficiency);
+    });
+    forEachResource(EntityKinds::Sinker, [&out](int h, int kind, int i, const ResourceRecord& r) {
+        RecordText(out, "X")
+            .integer(h)
+            .integer(kind)
+            .integer(i)
+            .real(r.distance)
+            .real(r.initialSoc)
+            .real(r.minSoc)
+            .real(r.maxSoc)
+            .real(r.sellProfit)
+            .integer(r.chargingMode);
+        if (kind == EntityKinds::BStorage && r.maxCharge >= 0.0) {
+            RecordText(out, "CHMAX").integer(h).integer(i).real(r.maxCharge);
         }
-    }
+    });
+}
+
+// Only Providers and Consumers carry a profile.
+void writeProfiles(std::string& out) {
+    forEachResource(EntityKinds::Consumer, [&out](int h, int kind, int i, const ResourceRecord& r) {
+        if (r.profile.empty()) {
+            return;
+        }
+        RecordText(out, "PER").integer(h).integer(kind).integer(i).real(r.profilePeriod);
+        for (const ProfilePoint& p : r.profile) {
+            RecordText(out, "S").integer(h).integer(kind).integer(i).real(p.time).real(p.value);
+        }
+    });
 }
 
 void writeExternalProvidersAndTexts(std::string& out) {
@@ -120,20 +117,15 @@ void writeExternalProvidersAndTexts(std::string& out) {
                 .real(ep.lineLength);
         }
     }
-    for (int h = 0; h < count(g_hubs.size()); ++h) {
-        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
-            const auto& list = hubResourceList(g_hubs[h], kind);
-            for (int i = 0; i < count(list.size()); ++i) {
-                if (!list[i].description.empty()) {
-                    RecordText(out, "DESC")
-                        .integer(h)
-                        .integer(kind)
-                        .integer(i)
-                        .text(hexEncodeField(list[i].description));
-                }
-            }
+    forEachResource(EntityKinds::Sinker, [&out](int h, int kind, int i, const ResourceRecord& r) {
+        if (!r.description.empty()) {
+            RecordText(out, "DESC")
+                .integer(h)
+                .integer(kind)
+                .integer(i)
+                .text(hexEncodeField(r.description));
         }
-    }
+    });
     for (int h = 0; h < count(g_hubs.size()); ++h) {
         for (int i = 0; i < count(g_hubs[h].providers.size()); ++i) {
             if (g_hubs[h].providers[i].fixedAtPmax) {

@@ -2,11 +2,15 @@
 
 namespace {
 
-template <typename Table> void cutRowsTo(Table& table, std::size_t count) {
+void cutTo(std::vector<double>& series, std::size_t count) {
+    if (series.size() > count) {
+        series.resize(count);
+    }
+}
+
+void cutRowsTo(EntitySeriesTable& table, std::size_t count) {
     for (auto& row : table) {
-        if (row.size() > count) {
-            row.resize(count);
-        }
+        cutTo(row, count);
     }
 }
 
@@ -91,16 +95,10 @@ RunCheckpoint::~RunCheckpoint() {
     }
     const auto count = static_cast<std::size_t>(intervalCount);
     g_hubTotals.swap(hubTotals);
-    if (g_procurementFundingBalance.size() > count) {
-        g_procurementFundingBalance.resize(count);
-    }
+    cutTo(g_procurementFundingBalance, count);
     for (EntityTrace& trace : g_entityTraces) {
-        if (trace.power.size() > count) {
-            trace.power.resize(count);
-        }
-        if (trace.soc.size() > count) {
-            trace.soc.resize(count);
-        }
+        cutTo(trace.power, count);
+        cutTo(trace.soc, count);
     }
     for (EntitySeriesTable* table : kEntityTables) {
         cutRowsTo(*table, count);

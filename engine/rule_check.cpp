@@ -213,26 +213,9 @@ bool checkLines(const ConfigurationAggregate& config, std::string& message) {
     return true;
 }
 
-bool eventEntityExists(const ConfigurationAggregate& config, const PerformanceEvent& event) {
-    if (event.hub < 0 || event.hub >= static_cast<int>(config.hubs.size()) || event.index < 0) {
-        return false;
-    }
-    const HubRecord& hub = config.hubs[event.hub];
-    switch (event.kind) {
-    case EntityKinds::Provider:
-        return event.index < static_cast<int>(hub.providers.size());
-    case EntityKinds::BStorage:
-        return event.index < static_cast<int>(hub.bStorage.size());
-    case EntityKinds::ExternalProvider:
-        return event.index == 0;
-    default:
-        return false;
-    }
-}
-
 bool checkPerformanceEvents(const ConfigurationAggregate& config, std::string& message) {
     for (const PerformanceEvent& event : config.performanceEvents) {
-        if (!eventEntityExists(config, event)) {
+        if (!eventEntityExists(config, event.hub, event.kind, event.index)) {
             message = "Event references a missing supply entity";
             return false;
         }
@@ -271,6 +254,23 @@ bool checkDeratingWindows(const ConfigurationAggregate& config, std::string& mes
 
 bool isFileSafeField(const std::string& text) {
     return !text.empty() && text.find_first_of("|\r\n") == std::string::npos;
+}
+
+bool eventEntityExists(const ConfigurationAggregate& config, int hub, int kind, int index) {
+    if (hub < 0 || hub >= static_cast<int>(config.hubs.size()) || index < 0) {
+        return false;
+    }
+    const HubRecord& record = config.hubs[hub];
+    switch (kind) {
+    case EntityKinds::Provider:
+        return index < static_cast<int>(record.providers.size());
+    case EntityKinds::BStorage:
+        return index < static_cast<int>(record.bStorage.size());
+    case EntityKinds::ExternalProvider:
+        return index == 0;
+    default:
+        return false;
+    }
 }
 
 bool isValidLineRecord(const LineRecord& line) {

@@ -20,4 +20,7 @@ bool ezuValidate(std::string& message);
 
 bool checkUniqueResourceIds(const std::vector<HubRecord>& hubs, std::string& message);
 bool isValidLineRecord(const LineRecord& line);
+// Whether the entity a performance event names exists and may carry one: a Provider or B_Storage
+// of the HUB, or its External Provider (index 0).
+bool eventEntityExists(const ConfigurationAggregate& config, int hub, int kind, int index);
 bool isFileSafeField(const std::string& text);

@@ -42,20 +42,13 @@ bool checkExternalProviderTexts(const ConfigurationAggregate& config, std::strin
     return true;
 }
 
+// The rule check has passed, so the event names an existing entity.
 std::string eventEntityText(const ConfigurationAggregate& config, const PerformanceEvent& event) {
     const std::string hub = hubLabel(event.hub);
     if (event.kind == EntityKinds::ExternalProvider) {
         return hub + " / External Provider";
     }
-    const bool known =
-        event.hub >= 0 && event.hub < static_cast<int>(config.hubs.size()) && event.index >= 0;
-    if (known) {
-        const auto& list = hubResourceList(config.hubs[event.hub], event.kind);
-        if (event.index < static_cast<int>(list.size())) {
-            return hub + " / " + list[event.index].id;
-        }
-    }
-    return hub + " / entity " + std::to_string(event.index);
+    return hub + " / " + hubResourceList(config.hubs[event.hub], event.kind)[event.index].id;
 }
 
 // The reader merges the records of one entity into one event, so two events of the same entity

@@ -8,7 +8,7 @@
 #include <string>
 
 // Descriptions, resource fields written as file integers, one performance event per entity and
-// the transmission tariff.
+// the transmission tariff, of a configuration that has passed the rule check.
 bool checkSavableConfiguration(const ConfigurationAggregate& config, std::string& message);
 
 // The scenario notes to be saved and the settings beside the configuration.

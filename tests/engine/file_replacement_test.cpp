@@ -27,7 +27,7 @@ TEST(FileReplacementTest, ReplacesTheFileWhole) {
     std::string error;
     ASSERT_TRUE(replaceFileContents(path, "first version, rather long\n", error)) << error;
     ASSERT_TRUE(replaceFileContents(path, "second\n", error)) << error;
-    EXPECT_EQ(readTextFile(path), "second\n");
+    EXPECT_EQ(readFileBytes(path), "second\n");
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"project.orx"});
 }
 
@@ -39,7 +39,7 @@ TEST(FileReplacementTest, APathInsideARegularFileFailsAndLeavesThatFile) {
     std::string error;
     EXPECT_FALSE(replaceFileContents(plain + "/project.orx", "new", error));
     EXPECT_NE(error.find("Cannot create a temporary file beside"), std::string::npos) << error;
-    EXPECT_EQ(readTextFile(plain), "not a folder");
+    EXPECT_EQ(readFileBytes(plain), "not a folder");
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"plain"});
 }
 
@@ -52,7 +52,7 @@ TEST(FileReplacementTest, AFolderIsNeverReplaced) {
     EXPECT_FALSE(replaceFileContents(target.string(), "new", error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(readTextFile((target / "inside").string()), "kept");
+    EXPECT_EQ(readFileBytes((target / "inside").string()), "kept");
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"project.orx"});
 }
 
@@ -75,7 +75,7 @@ TEST(FileReplacementTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
-    EXPECT_EQ(readTextFile(path), "old project\n");
+    EXPECT_EQ(readFileBytes(path), "old project\n");
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"project.orx"});
 }
 
@@ -89,7 +89,7 @@ TEST(FileReplacementTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {
     std::string error;
     ASSERT_TRUE(replaceFileContents(link.string(), "new", error)) << error;
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
-    EXPECT_EQ(readTextFile(real.string()), "new");
+    EXPECT_EQ(readFileBytes(real.string()), "new");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

@@ -129,7 +129,7 @@ TEST_F(ProjectCommandsTest, SavesTheReaderWouldNotReadBackAreRefusedBeforeWritin
 TEST_F(ProjectCommandsTest, AFailedWriteKeepsNotesPathAndTheOldFile) {
     std::string message;
     ASSERT_TRUE(ezuSaveProject(path, "saved notes", message)) << message;
-    const std::string savedText = readTextFile(path);
+    const std::string savedText = readFileBytes(path);
     g_unsavedChanges = true;
 
     // The folder cannot take the new file: it is a regular file, which holds for root too.
@@ -139,7 +139,7 @@ TEST_F(ProjectCommandsTest, AFailedWriteKeepsNotesPathAndTheOldFile) {
     EXPECT_EQ(ezuScenarioNotes(), "saved notes");
     EXPECT_EQ(ezuProjectPath(), path);
     EXPECT_TRUE(ezuHasUnsavedChanges());
-    EXPECT_EQ(readTextFile(path), savedText);
+    EXPECT_EQ(readFileBytes(path), savedText);
 
     // A folder at the target path is not replaced either.
     const std::string folderPath = folder.file("a_folder.orx");

@@ -233,7 +233,7 @@ TEST_F(ProjectFileTest, UnreadablePathsCannotBeOpened) {
 
 TEST_F(ProjectFileTest, DefaultNetworkIsWrittenAsExactlyItsLinesAndReadsBackEqual) {
     ASSERT_TRUE(writeProjectFile(path));
-    EXPECT_EQ(readTextFile(path), defaultText());
+    EXPECT_EQ(readFileBytes(path), defaultText());
 
     installPreviousProject();
     std::string message = "untouched";

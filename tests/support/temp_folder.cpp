@@ -43,10 +43,6 @@ std::string readFileBytes(const std::filesystem::path& path) {
     return bytes.str();
 }
 
-std::string readTextFile(const std::string& path) {
-    return readFileBytes(path);
-}
-
 void writeTextFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;

@@ -32,7 +32,6 @@ private:
 
 // The whole file as bytes; empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& path);
-std::string readTextFile(const std::string& path);
 
 // Writes the bytes to a file, replacing it.
 void writeTextFile(const std::string& path, const std::string& bytes);
