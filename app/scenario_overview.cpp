@@ -18,18 +18,16 @@ struct OverviewTotals {
 OverviewTotals collectTotals() {
     OverviewTotals totals;
     totals.hubs = ezuHubCount();
-    for (int hub = 0; hub < totals.hubs; ++hub) {
-        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
-            const std::vector<ResourceView> resources = ezuResources(hub, kind);
-            totals.resourceCounts[kind] += static_cast<int>(resources.size());
-            for (const ResourceView& resource : resources) {
-                if (kind == EntityKinds::Provider) {
-                    totals.providerPmaxSum += resource.capacity;
-                } else if (kind == EntityKinds::BStorage) {
-                    totals.storageCapacitySum += resource.capacity;
-                }
-            }
+    for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
+        const ResourceTotals resources = ezuResourceTotals(kind);
+        totals.resourceCounts[kind] = resources.count;
+        if (kind == EntityKinds::Provider) {
+            totals.providerPmaxSum = resources.capacitySum;
+        } else if (kind == EntityKinds::BStorage) {
+            totals.storageCapacitySum = resources.capacitySum;
         }
+    }
+    for (int hub = 0; hub < totals.hubs; ++hub) {
         if (ezuExternalProvider(hub).enabled) {
             ++totals.enabledExternalProviders;
         }

@@ -86,7 +86,7 @@ std::string hubLabel(int hub) {
 }
 
 std::string hubLabel(std::size_t hub) {
-    return "HUB" + std::to_string(hub + 1);
+    return hubLabel(static_cast<int>(hub));
 }
 
 std::string externalProviderLabel(int hub) {

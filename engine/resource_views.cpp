@@ -82,6 +82,17 @@ std::vector<ResourceView> ezuResources(int hub, int kind) {
     return views;
 }
 
+ResourceTotals ezuResourceTotals(int kind) {
+    ResourceTotals totals;
+    for (const HubRecord& hub : g_hubs) {
+        for (const ResourceRecord& record : hubResourceList(hub, kind)) {
+            ++totals.count;
+            totals.capacitySum += record.capacity;
+        }
+    }
+    return totals;
+}
+
 bool ezuSetResources(int hub, int kind, const std::vector<ResourceView>& views,
                      std::string& message) {
     // Any other kind would edit the Sinkers and re-point the events of that kind against them.

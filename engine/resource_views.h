@@ -33,6 +33,14 @@ struct ResourceView {
 // Sinkers), in list order.
 std::vector<ResourceView> ezuResources(int hub, int kind);
 
+// How many resources of that kind all HUBs have and the sum of their `capacity` in HUB and
+// list order, without copying them (the overview asks for it several times a second).
+struct ResourceTotals {
+    int count = 0;
+    double capacitySum = 0.0;
+};
+ResourceTotals ezuResourceTotals(int kind);
+
 // Replaces the list of kind 0 to 3 of the HUB by the views; performance events follow their
 // resource through reordering and are dropped with it. Refused changes leave everything as it
 // was and the message says why.

@@ -100,4 +100,11 @@ TEST_F(ResourceViewsTest, SettingEventsKeepsOnlyEnabledEntriesOrEntriesWithPoint
     EXPECT_EQ(g_performanceEvents, expected);
 }
 
+TEST_F(ResourceViewsTest, TotalsCountAndSumEveryHubsListOfAKind) {
+    EXPECT_EQ(ezuResourceTotals(EntityKinds::Provider).count, 2);
+    EXPECT_EQ(ezuResourceTotals(EntityKinds::Provider).capacitySum, 175.0);
+    EXPECT_EQ(ezuResourceTotals(EntityKinds::BStorage).capacitySum, 170.0);
+    EXPECT_EQ(ezuResourceTotals(EntityKinds::Sinker).count, 0);
+}
+
 } // namespace
