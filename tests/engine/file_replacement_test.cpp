@@ -1,12 +1,11 @@
 #include "engine/file_replacement.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace {
 
@@ -62,16 +61,13 @@ TEST(FileReplacementTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     const std::string path = folder.file("project.orx");
     writeTextFile(path, "old project\n");
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool written = replaceFileContents(path, std::string(4096, 'n'), error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        const FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.applied());
+        written = replaceFileContents(path, std::string(4096, 'n'), error);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;

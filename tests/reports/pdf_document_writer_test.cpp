@@ -1,13 +1,12 @@
 #include "reports/pdf_document_writer.h"
 
+#include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -261,15 +260,12 @@ TEST_F(PdfDocumentWriterTest, PathThatIsAFolderIsRefusedAndKept) {
 TEST_F(PdfDocumentWriterTest, FailedWriteKeepsTheOlderFile) {
     writeText(file("Report.pdf"), "older");
     // The file size limit makes the write itself fail part-way, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 200;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = writePdfDocument({"0 0 0 rg\n"}, file("Report.pdf").string());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        const FileSizeLimit limit(200);
+        ASSERT_TRUE(limit.applied());
+        written = writePdfDocument({"0 0 0 rg\n"}, file("Report.pdf").string());
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(readFileBytes(file("Report.pdf")), "older");
     EXPECT_EQ(entries(), std::vector<std::string>{"Report.pdf"});

@@ -4,13 +4,12 @@
 #include "engine/event_log.h"
 #include "engine/recorded_results.h"
 #include "support/engine_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"
 
-#include <csignal>
 #include <fstream>
 #include <limits>
-#include <sys/resource.h>
 
 namespace {
 
@@ -230,15 +229,12 @@ TEST_F(SimulationEventLogPdfTest, VanishedWorkingDirectoryIsReported) {
 
 TEST_F(SimulationEventLogPdfTest, FailedWriteLeavesTheFilePathAndNoFile) {
     fs::create_directories(logFolder());
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = writeSimulationEventLogPdf("Completed", 1);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        const FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.applied());
+        written = writeSimulationEventLogPdf("Completed", 1);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(fs::path(g_eventLogLocation).parent_path(), logFolder());
     EXPECT_EQ(fs::path(g_eventLogLocation).extension(), ".pdf");
