@@ -74,13 +74,12 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Toggle Light / Dark", "Toolbar", "Graph colour palette",
                            "  Orvalendrix", "  Colour-vision friendly", "  High contrast"}));
     EXPECT_EQ(describeMenu(window, "Network Settings"),
-              QStringList({"HUBs... (off)", "Providers... (off)", "Consumers... (off)",
-                           "B_Storage... (off)", "Sinkers... (off)", "External Providers... (off)",
-                           "Inter-HUB Transmission Lines... (off)"}));
+              QStringList({"HUBs...", "Providers...", "Consumers...", "B_Storage...", "Sinkers...",
+                           "External Providers...", "Inter-HUB Transmission Lines..."}));
     EXPECT_EQ(describeMenu(window, "Economics"),
-              QStringList({"Tariffs... (off)", "Market Settlement Settings... (off)"}));
+              QStringList({"Tariffs...", "Market Settlement Settings..."}));
     EXPECT_EQ(describeMenu(window, "Simulation"),
-              QStringList({"Simulation Settings... (off)", "Event Triggering... (off)",
+              QStringList({"Simulation Settings...", "Event Triggering...",
                            "Configuration Rule Checker (CRC)", "Start Simulation",
                            "Stop Simulation (use running dialog) (off)"}));
 
@@ -98,12 +97,11 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Energy Balance and Conservation Auditor... (off)",
                            "Economic Balance Auditor... (off)", "Stability", "  Graphs... (off)",
                            "  Reports... (off)"}));
-    EXPECT_EQ(
-        describeMenu(window, "Help"),
-        QStringList({"EZU Documentation... (off)", "Getting Started... (off)",
-                     "Example Scenario Library... (off)", "Capabilities and Limitations... (off)",
-                     "-", "Orvalendrix Website... (off)", "Contact and Technical Support... (off)",
-                     "-", "Licensing (off)", "About EZU... (off)"}));
+    EXPECT_EQ(describeMenu(window, "Help"),
+              QStringList({"EZU Documentation...", "Getting Started...",
+                           "Example Scenario Library...", "Capabilities and Limitations...", "-",
+                           "Orvalendrix Website...", "Contact and Technical Support...", "-",
+                           "Licensing", "About EZU..."}));
 }
 
 TEST_F(MenuBarTest, MenusCarryNoShortcutsAndToolbarHasOnlyItsThree) {
