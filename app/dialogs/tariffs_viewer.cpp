@@ -7,5 +7,6 @@ void tariffsViewer(QWidget* parent) {
     showReadOnlyTextDialog(parent,
                            {QStringLiteral("Tariffs"), QSize(850, 600),
                             QStringLiteral("Configured tariffs"), false},
-                           QString::fromStdString(tariffSummaryText()));
+                           QString::fromStdString(tariffSummaryText())
+                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
