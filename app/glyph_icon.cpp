@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -159,22 +160,29 @@ public:
     explicit GlyphIconEngine(Glyph glyph) : glyph(glyph) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const QPalette palette = QApplication::palette();
         const bool disabled = mode == QIcon::Disabled;
-        const QColor colour =
-            palette.color(disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
-        const double side = std::min(rect.width(), rect.height());
+        const QColor colour = QApplication::palette().color(
+            disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
+        // Drawn opaque first and faded as a whole, so overlapping strokes fade evenly.
+        const double scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QImage layer(rect.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(scale);
+        layer.fill(Qt::transparent);
+        {
+            QPainter glyphPainter(&layer);
+            glyphPainter.setRenderHint(QPainter::Antialiasing);
+            const double side = std::min(rect.width(), rect.height());
+            glyphPainter.translate((rect.width() - side) / 2.0, (rect.height() - side) / 2.0);
+            glyphPainter.scale(side / kGrid, side / kGrid);
+            glyphPainter.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            glyphPainter.setBrush(Qt::NoBrush);
+            drawGlyph(glyphPainter, glyph);
+        }
         painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
         if (disabled) {
             painter->setOpacity(kDisabledOpacity);
         }
-        painter->translate(rect.x() + (rect.width() - side) / 2.0,
-                           rect.y() + (rect.height() - side) / 2.0);
-        painter->scale(side / kGrid, side / kGrid);
-        painter->setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(Qt::NoBrush);
-        drawGlyph(*painter, glyph);
+        painter->drawImage(rect.topLeft(), layer);
         painter->restore();
     }
 

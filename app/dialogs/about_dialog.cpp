@@ -51,7 +51,7 @@ void showAboutDialog(QWidget* parent) {
                  new QLabel(QStringLiteral("%1 / %2").arg(QStringLiteral(QT_VERSION_STR),
                                                           QString::fromLatin1(qVersion()))));
     form->addRow(QStringLiteral("Developer:"),
-                 new QLabel(QStringLiteral("Orvalendrix — energy network simulation and analysis")));
+                 new QLabel(QStringLiteral("Orvalendrix — energy network simulation")));
     layout->addLayout(form);
 
     const QString address = websiteAddress();

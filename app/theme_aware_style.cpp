@@ -1,6 +1,9 @@
-#include "app/themed_icon_style.h"
+#include "app/theme_aware_style.h"
 
 #include "app/glyph_icon.h"
+
+#include <QPainter>
+#include <QStyleOption>
 
 #include <optional>
 
@@ -53,12 +56,26 @@ std::optional<Glyph> glyphFor(QStyle::StandardPixmap icon) {
 
 } // namespace
 
-ThemedIconStyle::ThemedIconStyle(QStyle* base) : QProxyStyle(base) {}
+ThemeAwareStyle::ThemeAwareStyle(QStyle* base) : QProxyStyle(base) {}
 
-QIcon ThemedIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+QIcon ThemeAwareStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                                     const QWidget* widget) const {
     if (const std::optional<Glyph> glyph = glyphFor(icon)) {
         return glyphIcon(*glyph);
     }
     return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+void ThemeAwareStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_IndicatorCheckBox) {
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(option->palette.color(QPalette::Mid));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
