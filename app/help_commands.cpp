@@ -33,7 +33,8 @@ void setUrlOpener(UrlOpener opener) {
 void openDocumentation(QWidget* parent, const QString& destination) {
     const QString primary =
         programFolderPath(QStringLiteral("Documentation/Orvalendrix_EZU_Documentation.pdf"));
-    const QString alternative = programFolderPath(QStringLiteral("Orvalendrix_EZU_Documentation.pdf"));
+    const QString alternative =
+        programFolderPath(QStringLiteral("Orvalendrix_EZU_Documentation.pdf"));
     const QString chosen = isReadableFile(primary) ? primary : alternative;
     if (!isReadableFile(chosen)) {
         QMessageBox::warning(parent, QStringLiteral("EZU Documentation"),
@@ -52,7 +53,8 @@ void openDocumentation(QWidget* parent, const QString& destination) {
 }
 
 void openLicensesFolder(QWidget* parent) {
-    const QString folder = QFileInfo(programFolderPath(QStringLiteral("Licenses"))).absoluteFilePath();
+    const QString folder =
+        QFileInfo(programFolderPath(QStringLiteral("Licenses"))).absoluteFilePath();
     const QString shown = QDir::toNativeSeparators(folder);
     if (!QFileInfo(folder).isDir()) {
         QMessageBox::warning(parent, QStringLiteral("Licensing"),
@@ -79,7 +81,8 @@ void openWebsite(QWidget* parent, const QString& failureTitle) {
 }
 
 void showContactAndSupport(QWidget* parent) {
-    QMessageBox::information(parent, QStringLiteral("Contact and Technical Support"),
-                             QStringLiteral("Please select Contact Us on the Orvalendrix website."));
+    QMessageBox::information(
+        parent, QStringLiteral("Contact and Technical Support"),
+        QStringLiteral("Please select Contact Us on the Orvalendrix website."));
     openWebsite(parent, QStringLiteral("Technical Support"));
 }

@@ -82,8 +82,9 @@ void Window::simulate() {
     busy = false;
     refreshStatus(this);
     log += "\nResults root: " + resultsRootPath().toLocal8Bit().toStdString();
-    showReadOnlyTextDialog(this, {QStringLiteral("Simulation execution log"), QSize(900, 600), QString(), true},
-                           QString::fromLocal8Bit(log));
+    showReadOnlyTextDialog(
+        this, {QStringLiteral("Simulation execution log"), QSize(900, 600), QString(), true},
+        QString::fromLocal8Bit(log));
 }
 
 bool simulationProgress() {

@@ -44,10 +44,9 @@ void acceptExternalProvider(QDialog* dialog, int hub, const ExternalProviderFiel
     record.tariff = tariff.value;
     record.lineCapacity = capacity.value;
     record.lineLength = length.value;
-    if (commitOrWarn(dialog, QStringLiteral("Invalid settings"), numbersMessage,
-                     [&](std::string& message) {
-                         return ezuSetExternalProvider(hub, record, message);
-                     })) {
+    if (commitOrWarn(
+            dialog, QStringLiteral("Invalid settings"), numbersMessage,
+            [&](std::string& message) { return ezuSetExternalProvider(hub, record, message); })) {
         dialog->accept();
     }
 }

@@ -111,9 +111,9 @@ HubResourcesDialog::HubResourcesDialog(QWidget* parent, int kind, int hub)
 }
 
 void HubResourcesDialog::retitle() {
-    dialog.setWindowTitle(QStringLiteral("HUB %1 — %2")
-                              .arg(QString::number(hub + 1), QString::fromLatin1(
-                                                                 resourceListName(kind))));
+    dialog.setWindowTitle(
+        QStringLiteral("HUB %1 — %2")
+            .arg(QString::number(hub + 1), QString::fromLatin1(resourceListName(kind))));
 }
 
 void HubResourcesDialog::fillResourceList() {

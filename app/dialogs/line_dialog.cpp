@@ -138,8 +138,9 @@ bool editLineDialog(QWidget* parent, LineRecord& line, bool hubsEditable) {
     fields.policy->setCurrentIndex(line.singleDirection ? 0 : 1);
     form->addRow(QStringLiteral("Flow policy"), fields.policy);
 
-    auto* note = new QLabel(QStringLiteral("Zero capacity disables that direction. Existing "
-                                           "legacy policy is preserved unless explicitly changed."));
+    auto* note =
+        new QLabel(QStringLiteral("Zero capacity disables that direction. Existing "
+                                  "legacy policy is preserved unless explicitly changed."));
     note->setWordWrap(true);
     layout->addWidget(note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

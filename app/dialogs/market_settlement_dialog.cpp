@@ -41,8 +41,8 @@ void marketSettlementDialog(QWidget* parent) {
         const ParsedNumber perKm = parseNumber(tariff->text());
         // The setter checks the ranges itself and runs no rule check.
         if (percent.ok && perKm.ok &&
-            ezuSetMarketSettlement({highest->isChecked(), compensate->isChecked(), percent.value,
-                                    perKm.value})) {
+            ezuSetMarketSettlement(
+                {highest->isChecked(), compensate->isChecked(), percent.value, perKm.value})) {
             dialog.accept();
             return;
         }

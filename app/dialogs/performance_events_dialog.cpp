@@ -58,8 +58,7 @@ private:
     QPushButton* editorButton = nullptr;
 };
 
-PerformanceEventsDialog::PerformanceEventsDialog(QWidget* parent,
-                                                 std::vector<EventEntity> entities)
+PerformanceEventsDialog::PerformanceEventsDialog(QWidget* parent, std::vector<EventEntity> entities)
     : dialog(parent), working(std::move(entities)) {
     dialog.setWindowTitle(QStringLiteral("Entity Performance Events"));
     dialog.resize(820, 650);
@@ -111,8 +110,8 @@ PerformanceEventsDialog::PerformanceEventsDialog(QWidget* parent,
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
 
-    scheduleWidgets = {table, addButton, removeButton, fillButton, clearButton, endField,
-                       stepField};
+    scheduleWidgets = {table,       addButton, removeButton, fillButton,
+                       clearButton, endField,  stepField};
     QObject::connect(entityCombo, &QComboBox::currentIndexChanged, &dialog,
                      [this](int index) { switchEntity(index); });
     QObject::connect(enableBox, &QCheckBox::toggled, &dialog,
@@ -190,7 +189,8 @@ void PerformanceEventsDialog::fillScheduleTimeGrid() {
         &dialog, table, endField, stepField, scheduleTimeGrid(),
         {QStringLiteral("Schedule"),
          QStringLiteral("Enter nonnegative end and positive step; maximum 10000 samples."),
-         QStringLiteral("Fill"), QStringLiteral("Replace time grid? Matching values are retained.")});
+         QStringLiteral("Fill"),
+         QStringLiteral("Replace time grid? Matching values are retained.")});
 }
 
 void PerformanceEventsDialog::clearSchedule() {

@@ -191,10 +191,10 @@ QWidget* ResourceDialog::buildSampleSection() {
     layout->setSpacing(8);
     layout->addWidget(makeSectionTitle(QStringLiteral("Scheduled power samples")));
 
-    table = makeSampleTable(kind == EntityKinds::Provider
-                                ? QStringLiteral("Available generation [kW]")
-                                : QStringLiteral("Demand [kW]"),
-                            280);
+    table =
+        makeSampleTable(kind == EntityKinds::Provider ? QStringLiteral("Available generation [kW]")
+                                                      : QStringLiteral("Demand [kW]"),
+                        280);
     for (const ProfilePoint& point : record.profile) {
         appendTimeValueRow(table, point.time, point.value);
     }
@@ -289,8 +289,8 @@ void ResourceDialog::acceptResourceDialog() {
     }
     record.fixedAtPmax = fixedBox->isChecked();
 
-    const bool readsProfile = kind == EntityKinds::Consumer ||
-                              (kind == EntityKinds::Provider && !record.fixedAtPmax);
+    const bool readsProfile =
+        kind == EntityKinds::Consumer || (kind == EntityKinds::Provider && !record.fixedAtPmax);
     if (readsProfile) {
         const double bound = kind == EntityKinds::Provider ? record.capacity : record.power;
         const auto samples = readSamples(table, bound);

@@ -51,20 +51,21 @@ void acceptSimulationSettings(QDialog* dialog, const SimulationTimeBase& opened,
     if (!validDurationAndStep(duration, step)) {
         QMessageBox::warning(
             dialog, QStringLiteral("Invalid settings"),
-            QStringLiteral("Positive finite duration and step required; maximum 100000 intervals."));
+            QStringLiteral(
+                "Positive finite duration and step required; maximum 100000 intervals."));
         return;
     }
     if (mode == 1 && !validHorizon(horizon, duration.value, step.value)) {
         QMessageBox::warning(
             dialog, QStringLiteral("Invalid horizon"),
-            QStringLiteral("Horizon must be a multiple of the step and at most half the duration."));
+            QStringLiteral(
+                "Horizon must be a multiple of the step and at most half the duration."));
         return;
     }
     const SimulationTimeBase timeBase = {duration.value, step.value, horizon.value, mode};
-    if (commitOrWarn(dialog, QStringLiteral("Invalid settings"),
-                     QStringLiteral("Enter valid numbers."), [&](std::string& message) {
-                         return ezuSetSimulationSettings(timeBase, message);
-                     })) {
+    if (commitOrWarn(
+            dialog, QStringLiteral("Invalid settings"), QStringLiteral("Enter valid numbers."),
+            [&](std::string& message) { return ezuSetSimulationSettings(timeBase, message); })) {
         dialog->accept();
     }
 }

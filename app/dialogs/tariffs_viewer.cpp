@@ -4,9 +4,9 @@
 #include "reports/configuration_summary.h"
 
 void tariffsViewer(QWidget* parent) {
-    showReadOnlyTextDialog(parent,
-                           {QStringLiteral("Tariffs"), QSize(850, 600),
-                            QStringLiteral("Configured tariffs"), false},
-                           QString::fromStdString(tariffSummaryText())
-                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showReadOnlyTextDialog(
+        parent,
+        {QStringLiteral("Tariffs"), QSize(850, 600), QStringLiteral("Configured tariffs"), false},
+        QString::fromStdString(tariffSummaryText())
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -9,8 +9,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -101,9 +101,8 @@ void transmissionLinesDialog(QWidget* parent) {
         }
     });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        if (commitOrWarn(&dialog, QStringLiteral("CRC"), QString(), [&](std::string& message) {
-                return ezuSetLines(working, message);
-            })) {
+        if (commitOrWarn(&dialog, QStringLiteral("CRC"), QString(),
+                         [&](std::string& message) { return ezuSetLines(working, message); })) {
             dialog.accept();
         }
     });

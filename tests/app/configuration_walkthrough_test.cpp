@@ -2,15 +2,15 @@
 
 #include "app/main_window.h"
 #include "app/workspace.h"
-#include "engine/engine_interface.h"
 #include "dialog_test_helpers.h"
+#include "engine/engine_interface.h"
 #include "gui_test_support.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QInputDialog>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSpinBox>
@@ -147,7 +147,8 @@ TEST_F(ConfigurationWalkthroughTest, ThirdHubBuiltSavedReloadedAndRun) {
 
     QString log;
     DialogScript run;
-    run.then([](QWidget* progress) { EXPECT_NE(qobject_cast<QProgressDialog*>(progress), nullptr); })
+    run.then(
+           [](QWidget* progress) { EXPECT_NE(qobject_cast<QProgressDialog*>(progress), nullptr); })
         .then([&](QWidget* logDialog) {
             log = dialogText(logDialog);
             rejectDialog()(logDialog);

@@ -68,17 +68,17 @@ TEST_F(HelpCommandsTest, DocumentationOpensAtItsDestinationOrWarns) {
     // Only the alternative beside the program.
     createFile("Orvalendrix_EZU_Documentation.pdf");
     openDocumentation(nullptr, "chapter.18");
-    EXPECT_EQ(opened, QStringList({QUrl::fromLocalFile(alternative).toString() +
-                                   "#nameddest=chapter.18"}));
+    EXPECT_EQ(opened,
+              QStringList({QUrl::fromLocalFile(alternative).toString() + "#nameddest=chapter.18"}));
 
     // A viewer that refuses the destination still gets the file; the primary wins.
     createFile("Documentation/Orvalendrix_EZU_Documentation.pdf");
     opened.clear();
     accept = [](const QUrl& url) { return !url.hasFragment(); };
     openDocumentation(nullptr, "section.9.10");
-    EXPECT_EQ(opened, QStringList({QUrl::fromLocalFile(primary).toString() +
-                                       "#nameddest=section.9.10",
-                                   QUrl::fromLocalFile(primary).toString()}));
+    EXPECT_EQ(opened,
+              QStringList({QUrl::fromLocalFile(primary).toString() + "#nameddest=section.9.10",
+                           QUrl::fromLocalFile(primary).toString()}));
 
     accept = [](const QUrl&) { return false; };
     DialogScript refused;
@@ -123,7 +123,8 @@ TEST_F(HelpCommandsTest, WebsiteAndContact) {
     DialogScript contact;
     contact.then(pressButton(QMessageBox::Ok)).then(pressButton(QMessageBox::Ok));
     contact.run([] { showContactAndSupport(nullptr); });
-    EXPECT_EQ(contact.titles(), QStringList({"Contact and Technical Support", "Technical Support"}));
+    EXPECT_EQ(contact.titles(),
+              QStringList({"Contact and Technical Support", "Technical Support"}));
     EXPECT_EQ(contact.texts(), QStringList({"Please select Contact Us on the Orvalendrix website.",
                                             "Cannot open https://example.org/ezu"}));
 }
@@ -135,7 +136,8 @@ TEST_F(HelpCommandsTest, AboutShowsBuildAndRunTimeFacts) {
     DialogScript script;
     script.then([&](QWidget* dialog) {
         rows = formRows(formOf(dialog));
-        qtVersions = qobject_cast<QLabel*>(formField(dialog, "Qt version (build / runtime):"))->text();
+        qtVersions =
+            qobject_cast<QLabel*>(formField(dialog, "Qt version (build / runtime):"))->text();
         compiled = qobject_cast<QLabel*>(formField(dialog, "Compilation date:"))->text();
         EXPECT_EQ(dialog->findChild<QLabel*>("sectionTitle")->text(), "Orvalendrix Velquoran Demo");
         EXPECT_EQ(dialog->size(), QSize(620, 460));
@@ -148,7 +150,8 @@ TEST_F(HelpCommandsTest, AboutShowsBuildAndRunTimeFacts) {
                                  "Qt version (build / runtime):", "Developer:"}));
     EXPECT_EQ(qtVersions, QString(QT_VERSION_STR) + " / " + qVersion());
     EXPECT_EQ(compiled, compilationDate());
-    EXPECT_TRUE(QRegularExpression("^[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}$").match(compiled).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression("^[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}$").match(compiled).hasMatch());
 }
 
 } // namespace

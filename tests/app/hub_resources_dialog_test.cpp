@@ -1,18 +1,18 @@
 #include "app/dialogs/hub_resources_dialog.h"
 
 #include "app/main_window.h"
+#include "dialog_test_helpers.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
 #include "engine/results_state.h"
-#include "dialog_test_helpers.h"
 #include "gui_test_support.h"
 #include "support/network_builder.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QTableWidget>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,7 @@ TEST_F(HubResourcesDialogTest, AddProposesNumberedIdsAndOkCommits) {
     g_unsavedChanges = false;
     bool comboEnabled = true;
     DialogScript script;
-    script
-        .then([](QWidget* dialog) { clickButton(dialog, "Add"); })
+    script.then([](QWidget* dialog) { clickButton(dialog, "Add"); })
         .then(acceptResource())
         .then([](QWidget* dialog) { clickButton(dialog, "Add"); })
         .then(acceptResource())

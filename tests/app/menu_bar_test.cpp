@@ -97,11 +97,11 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Energy Balance and Conservation Auditor... (off)",
                            "Economic Balance Auditor... (off)", "Stability", "  Graphs... (off)",
                            "  Reports... (off)"}));
-    EXPECT_EQ(describeMenu(window, "Help"),
-              QStringList({"EZU Documentation...", "Getting Started...",
-                           "Example Scenario Library...", "Capabilities and Limitations...", "-",
-                           "Orvalendrix Website...", "Contact and Technical Support...", "-",
-                           "Licensing", "About EZU..."}));
+    EXPECT_EQ(
+        describeMenu(window, "Help"),
+        QStringList({"EZU Documentation...", "Getting Started...", "Example Scenario Library...",
+                     "Capabilities and Limitations...", "-", "Orvalendrix Website...",
+                     "Contact and Technical Support...", "-", "Licensing", "About EZU..."}));
 }
 
 TEST_F(MenuBarTest, MenusCarryNoShortcutsAndToolbarHasOnlyItsThree) {

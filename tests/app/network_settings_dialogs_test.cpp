@@ -2,9 +2,9 @@
 #include "app/dialogs/hub_count_dialog.h"
 
 #include "app/main_window.h"
+#include "dialog_test_helpers.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
-#include "dialog_test_helpers.h"
 #include "gui_test_support.h"
 
 #include <QCheckBox>
@@ -131,10 +131,10 @@ TEST_F(NetworkSettingsDialogsTest, ExternalProviderRowsAndCommit) {
     });
     script.run([] { externalProviderDialog(nullptr, 0); });
     EXPECT_EQ(script.titles(), QStringList({"External Provider — HUB 1"}));
-    EXPECT_EQ(rows, QStringList({"Operating settings", "Enabled", "Fixed Power at Pmax",
-                                 "Description", "Power and tariff", "Pmax [kW]",
-                                 "Tariff [EUR/kWh]", "Transmission link", "Line capacity [kW]",
-                                 "Length [km]", "[widget]"}));
+    EXPECT_EQ(rows,
+              QStringList({"Operating settings", "Enabled", "Fixed Power at Pmax", "Description",
+                           "Power and tariff", "Pmax [kW]", "Tariff [EUR/kWh]", "Transmission link",
+                           "Line capacity [kW]", "Length [km]", "[widget]"}));
     const ExternalProviderRecord record = ezuExternalProvider(0);
     EXPECT_TRUE(record.enabled);
     EXPECT_FALSE(record.fixedAtPmax);
@@ -165,10 +165,9 @@ TEST_F(NetworkSettingsDialogsTest, ExternalProviderRefusalsKeepRecordAndEntries)
             rejectDialog()(dialog);
         });
     script.run([] { externalProviderDialog(nullptr, 1); });
-    EXPECT_EQ(script.titles(),
-              QStringList({"External Provider — HUB 2", "Invalid settings",
-                           "External Provider — HUB 2", "Invalid settings",
-                           "External Provider — HUB 2"}));
+    EXPECT_EQ(script.titles(), QStringList({"External Provider — HUB 2", "Invalid settings",
+                                            "External Provider — HUB 2", "Invalid settings",
+                                            "External Provider — HUB 2"}));
     EXPECT_EQ(script.texts()[1], "Check numeric values.");
     EXPECT_EQ(script.texts()[3], "Invalid external provider for HUB2");
     EXPECT_EQ(kept, "-5");

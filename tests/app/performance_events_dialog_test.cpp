@@ -1,9 +1,9 @@
 #include "app/dialogs/performance_events_dialog.h"
 
 #include "app/main_window.h"
+#include "dialog_test_helpers.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
-#include "dialog_test_helpers.h"
 #include "gui_test_support.h"
 
 #include <QCheckBox>
@@ -102,9 +102,8 @@ TEST_F(PerformanceEventsDialogTest, OkCommitsEveryVisitedEntity) {
 
 TEST_F(PerformanceEventsDialogTest, InvalidScheduleCannotBeLeft) {
     Window window;
-    for (const QStringList& rows :
-         {QStringList{"2=50", "2=60"}, QStringList{"0=100.5"}, QStringList{"0=-1"},
-          QStringList{"0="}}) {
+    for (const QStringList& rows : {QStringList{"2=50", "2=60"}, QStringList{"0=100.5"},
+                                    QStringList{"0=-1"}, QStringList{"0="}}) {
         int comboAfter = -1;
         DialogScript script;
         script

@@ -164,12 +164,8 @@ TEST_F(ResourceDialogTest, IdAndDescriptionLimits) {
         QString description;
         bool accepted;
     } cases[] = {
-        {"R", eighty, true},
-        {"R", eighty + "d", false},
-        {"R", twoByte, true},
-        {"R", twoByte + "d", false},
-        {"   ", "", false},
-        {"", "x", false},
+        {"R", eighty, true},           {"R", eighty + "d", false}, {"R", twoByte, true},
+        {"R", twoByte + "d", false},   {"   ", "", false},         {"", "x", false},
         {QString(120, 'i'), "", true},
     };
     for (const auto& c : cases) {
@@ -293,8 +289,7 @@ TEST_F(ResourceDialogTest, TimeGridUsesTheProductsAndKeepsMatchingValues) {
     QStringList titles;
     EXPECT_EQ(fillGrid({"7=1"}, "0", "0.5", &titles), QStringList({"0="}));
     EXPECT_EQ(titles[1], "Time grid");
-    EXPECT_EQ(fillGrid({"0=1"}, "1", "0.25"),
-              QStringList({"0=1", "0.25=", "0.5=", "0.75=", "1="}));
+    EXPECT_EQ(fillGrid({"0=1"}, "1", "0.25"), QStringList({"0=1", "0.25=", "0.5=", "0.75=", "1="}));
     EXPECT_EQ(fillGrid({"0=5", "1.5=7", "2=9"}, "2", "1"), QStringList({"0=5", "1=", "2=9"}));
     // 3 x 0.3 is a little below 0.9 and is written with all its digits.
     const QStringList fine = fillGrid({"0=1"}, "1", "0.3");

@@ -3,11 +3,11 @@
 #include "app/dialogs/tariffs_viewer.h"
 
 #include "app/main_window.h"
+#include "dialog_test_helpers.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
-#include "reports/configuration_summary.h"
-#include "dialog_test_helpers.h"
 #include "gui_test_support.h"
+#include "reports/configuration_summary.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -42,9 +42,9 @@ TEST_F(SettingsDialogsTest, MarketSettlementRowsAndRanges) {
         QString tariff;
         bool accepted;
     } cases[] = {
-        {"0", "0", true},         {"100", "0.002", true}, {"100.0001", "0", false},
-        {"-1", "0", false},       {"50", "-0.1", false},  {"x", "0", false},
-        {"50", "", false},        {"nan", "0", false},    {"50", "inf", false},
+        {"0", "0", true},   {"100", "0.002", true}, {"100.0001", "0", false},
+        {"-1", "0", false}, {"50", "-0.1", false},  {"x", "0", false},
+        {"50", "", false},  {"nan", "0", false},    {"50", "inf", false},
     };
     for (const auto& c : cases) {
         const MarketSettlement before = ezuMarketSettlement();
@@ -109,18 +109,12 @@ TEST_F(SettingsDialogsTest, SimulationSettingsDurationStepAndHorizonRules) {
         SimulationAttempt attempt;
         QStringList warning;
     } cases[] = {
-        {{"100000", "1", 0, ""}, {}},
-        {{"100001", "1", 0, ""}, intervals},
-        {{"0", "1", 0, ""}, intervals},
-        {{"24", "0", 0, ""}, intervals},
-        {{"24", "inf", 0, ""}, intervals},
-        {{"", "1", 0, ""}, intervals},
-        {{"24", "0.25", 1, "0.25"}, {}},
-        {{"24", "0.25", 1, "12"}, {}},
-        {{"24", "0.25", 1, "0.3"}, horizon},
-        {{"24", "0.25", 1, "0.2"}, horizon},
-        {{"24", "0.25", 1, "12.25"}, horizon},
-        {{"24", "0.25", 1, "x"}, horizon},
+        {{"100000", "1", 0, ""}, {}},          {{"100001", "1", 0, ""}, intervals},
+        {{"0", "1", 0, ""}, intervals},        {{"24", "0", 0, ""}, intervals},
+        {{"24", "inf", 0, ""}, intervals},     {{"", "1", 0, ""}, intervals},
+        {{"24", "0.25", 1, "0.25"}, {}},       {{"24", "0.25", 1, "12"}, {}},
+        {{"24", "0.25", 1, "0.3"}, horizon},   {{"24", "0.25", 1, "0.2"}, horizon},
+        {{"24", "0.25", 1, "12.25"}, horizon}, {{"24", "0.25", 1, "x"}, horizon},
     };
     for (const auto& c : cases) {
         const SimulationTimeBase before = ezuSimulationSettings();
@@ -210,8 +204,8 @@ TEST_F(SettingsDialogsTest, TariffsViewerShowsTheSummaryReadOnlyWithoutWrap) {
     });
     script.run([] { tariffsViewer(nullptr); });
     EXPECT_EQ(script.titles(), QStringList({"Tariffs"}));
-    EXPECT_EQ(script.texts(), QStringList({QString::fromStdString(tariffSummaryText())
-                                               .replace("\r\n", "\n")}));
+    EXPECT_EQ(script.texts(),
+              QStringList({QString::fromStdString(tariffSummaryText()).replace("\r\n", "\n")}));
     EXPECT_TRUE(script.texts()[0].contains("HUB2_Cons1 | Consumer buying price: 0.250 EUR/kWh"));
     EXPECT_EQ(section, "Configured tariffs");
     EXPECT_TRUE(readOnly);

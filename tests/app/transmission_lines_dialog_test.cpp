@@ -1,10 +1,10 @@
 #include "app/dialogs/line_dialog.h"
 #include "app/dialogs/transmission_lines_dialog.h"
 
+#include "dialog_test_helpers.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
 #include "engine/results_state.h"
-#include "dialog_test_helpers.h"
 #include "gui_test_support.h"
 #include "support/network_builder.h"
 
@@ -87,8 +87,9 @@ TEST_F(TransmissionLinesDialogTest, LineEditorRefusesBadEntriesAndLeavesTheRecor
     } cases[] = {
         {"Length [km]", "", "Enter valid numeric parameters."},
         {"A → B efficiency (0 < η ≤ 1)", "x", "Enter valid numeric parameters."},
-        {"A → B efficiency (0 < η ≤ 1)", "0", "Select distinct HUBs, nonnegative finite "
-                                              "capacities and length, and efficiencies in (0,1]."},
+        {"A → B efficiency (0 < η ≤ 1)", "0",
+         "Select distinct HUBs, nonnegative finite "
+         "capacities and length, and efficiencies in (0,1]."},
         {"A → B efficiency (0 < η ≤ 1)", "1.01", ""},
         {"A → B capacity [kW]", "-1", ""},
         {"Length [km]", "-0.5", ""},
