@@ -1,5 +1,6 @@
 #include "app/common/read_only_text_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/theme.h"
 
 #include <QDialog>
@@ -13,10 +14,9 @@ void showReadOnlyTextDialog(QWidget* parent, const ReadOnlyTextDialogOptions& op
     QDialog dialog(parent);
     dialog.setWindowTitle(options.title);
     dialog.resize(options.size);
-    auto* layout = new QVBoxLayout(&dialog);
+    QVBoxLayout* layout =
+        options.sectionTitle.isEmpty() ? new QVBoxLayout(&dialog) : makeDialogColumn(&dialog);
     if (!options.sectionTitle.isEmpty()) {
-        layout->setContentsMargins(18, 18, 18, 18);
-        layout->setSpacing(12);
         layout->addWidget(makeSectionTitle(options.sectionTitle));
     }
     auto* view = new QPlainTextEdit(text);

@@ -1,5 +1,6 @@
 #include "app/dialogs/about_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/help_commands.h"
 #include "app/splash_logo.h"
 #include "app/theme.h"
@@ -21,9 +22,7 @@ void showAboutDialog(QWidget* parent) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("About Orvalendrix Velquoran Demo"));
     dialog.resize(620, 460);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(12);
+    auto* layout = makeDialogColumn(&dialog);
 
     auto* header = new QHBoxLayout;
     auto* logo = new QLabel;

@@ -1,5 +1,6 @@
 #include "app/dialogs/external_provider_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/engine_commit.h"
 #include "app/common/number_text.h"
 #include "app/theme.h"
@@ -92,10 +93,8 @@ void externalProviderDialog(QWidget* parent, int hub) {
     form->addRow(makeSectionTitle(QStringLiteral("Transmission link")));
     form->addRow(QStringLiteral("Line capacity [kW]"), fields.lineCapacity);
     form->addRow(QStringLiteral("Length [km]"), fields.lineLength);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = makeOkCancelButtons(
+        &dialog, [&dialog, hub, &fields] { acceptExternalProvider(&dialog, hub, fields); });
     form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
-                     [&dialog, hub, &fields] { acceptExternalProvider(&dialog, hub, fields); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.exec();
 }

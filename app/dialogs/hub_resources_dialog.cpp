@@ -1,5 +1,6 @@
 #include "app/dialogs/hub_resources_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/engine_commit.h"
 #include "app/dialogs/resource_dialog.h"
 #include "app/theme.h"
@@ -68,9 +69,7 @@ HubResourcesDialog::HubResourcesDialog(QWidget* parent, int kind, int hub)
     : dialog(parent), kind(kind), hub(hub), working(ezuResources(hub, kind)) {
     retitle();
     dialog.resize(820, 540);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(12);
+    auto* layout = makeDialogColumn(&dialog);
     layout->addWidget(makeSectionTitle(kindTitle(kind)));
 
     auto* form = new QFormLayout;
@@ -96,7 +95,7 @@ HubResourcesDialog::HubResourcesDialog(QWidget* parent, int kind, int hub)
     row->addWidget(editButton);
     row->addWidget(removeButton);
     layout->addLayout(row);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = makeOkCancelButtons(&dialog, [this] { acceptHubResources(); });
     layout->addWidget(buttons);
 
     QObject::connect(hubCombo, &QComboBox::currentIndexChanged, &dialog,
@@ -105,9 +104,6 @@ HubResourcesDialog::HubResourcesDialog(QWidget* parent, int kind, int hub)
     QObject::connect(editButton, &QPushButton::clicked, &dialog, [this] { editCurrent(); });
     QObject::connect(list, &QListWidget::itemDoubleClicked, editButton, &QPushButton::click);
     QObject::connect(removeButton, &QPushButton::clicked, &dialog, [this] { removeCurrent(); });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
-                     [this] { acceptHubResources(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 }
 
 void HubResourcesDialog::retitle() {

@@ -1,5 +1,6 @@
 #include "app/dialogs/line_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/number_text.h"
 #include "engine/engine_interface.h"
 
@@ -98,9 +99,7 @@ bool editLineDialog(QWidget* parent, LineRecord& line, bool hubsEditable) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Inter-HUB connection"));
     dialog.resize(560, 420);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(12);
+    auto* layout = makeDialogColumn(&dialog);
     auto* form = new QFormLayout;
     layout->addLayout(form);
 
@@ -143,10 +142,7 @@ bool editLineDialog(QWidget* parent, LineRecord& line, bool hubsEditable) {
                                   "legacy policy is preserved unless explicitly changed."));
     note->setWordWrap(true);
     layout->addWidget(note);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
-                     [&] { acceptLineDialog(&dialog, line, fields); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = makeOkCancelButtons(&dialog, [&] { acceptLineDialog(&dialog, line, fields); });
     layout->addWidget(buttons);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -1,5 +1,6 @@
 #include "app/dialogs/market_settlement_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/number_text.h"
 #include "app/theme.h"
 #include "engine/engine_interface.h"
@@ -33,10 +34,7 @@ void marketSettlementDialog(QWidget* parent) {
     form->addRow(QStringLiteral("Compensation [%]"), compensation);
     form->addRow(makeSectionTitle(QStringLiteral("Transmission costs")));
     form->addRow(QStringLiteral("Transmission tariff [EUR/(kWh km)]"), tariff);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    form->addRow(buttons);
-
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    auto* buttons = makeOkCancelButtons(&dialog, [&] {
         const ParsedNumber percent = parseNumber(compensation->text());
         const ParsedNumber perKm = parseNumber(tariff->text());
         // The setter checks the ranges itself and runs no rule check.
@@ -49,6 +47,7 @@ void marketSettlementDialog(QWidget* parent) {
         QMessageBox::warning(&dialog, QStringLiteral("Invalid settings"),
                              QStringLiteral("Check percentage and tariff."));
     });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+
     dialog.exec();
 }

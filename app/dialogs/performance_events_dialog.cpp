@@ -1,5 +1,6 @@
 #include "app/dialogs/performance_events_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/engine_commit.h"
 #include "app/common/sample_table.h"
 #include "app/common/time_grid.h"
@@ -62,9 +63,7 @@ PerformanceEventsDialog::PerformanceEventsDialog(QWidget* parent, std::vector<Ev
     : dialog(parent), working(std::move(entities)) {
     dialog.setWindowTitle(QStringLiteral("Entity Performance Events"));
     dialog.resize(820, 650);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(12);
+    auto* layout = makeDialogColumn(&dialog);
     layout->addWidget(makeSectionTitle(QStringLiteral("Entity performance schedule")));
 
     auto* entityForm = new QFormLayout;
@@ -107,7 +106,7 @@ PerformanceEventsDialog::PerformanceEventsDialog(QWidget* parent, std::vector<Ev
     rowButtons->addStretch();
     rowButtons->addWidget(makeSampleCountLabel(table));
     layout->addLayout(rowButtons);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = makeOkCancelButtons(&dialog, [this] { acceptPerformanceEvents(); });
     layout->addWidget(buttons);
 
     scheduleWidgets = {table,       addButton, removeButton, fillButton,
@@ -128,9 +127,6 @@ PerformanceEventsDialog::PerformanceEventsDialog(QWidget* parent, std::vector<Ev
             timeSeriesEditorDialog(&dialog, table, kFullPerformance);
         }
     });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
-                     [this] { acceptPerformanceEvents(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     loadEntitySchedule();
 }
 

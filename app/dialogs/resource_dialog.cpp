@@ -1,5 +1,6 @@
 #include "app/dialogs/resource_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/number_text.h"
 #include "app/common/sample_table.h"
 #include "app/common/time_grid.h"
@@ -94,9 +95,7 @@ ResourceDialog::ResourceDialog(QWidget* parent, ResourceView& record, int kind)
     : dialog(parent), record(record), kind(kind) {
     dialog.setWindowTitle(windowTitleFor(kind));
     dialog.resize(850, 720);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(12);
+    auto* layout = makeDialogColumn(&dialog);
     layout->addWidget(makeSectionTitle(windowTitleFor(kind)));
 
     auto* scroll = new QScrollArea;
@@ -108,10 +107,7 @@ ResourceDialog::ResourceDialog(QWidget* parent, ResourceView& record, int kind)
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
-                     [this] { acceptResourceDialog(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = makeOkCancelButtons(&dialog, [this] { acceptResourceDialog(); });
     layout->addWidget(buttons);
 }
 

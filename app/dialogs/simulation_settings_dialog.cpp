@@ -1,5 +1,6 @@
 #include "app/dialogs/simulation_settings_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/engine_commit.h"
 #include "app/common/number_text.h"
 #include "app/main_window.h"
@@ -101,7 +102,8 @@ void simulationSettingsDialog(Window* window) {
     form->addRow(QStringLiteral("Mode"), fields.mode);
     form->addRow(QStringLiteral("Scheduling Horizon [h]"), fields.horizon);
     form->addRow(note);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons =
+        makeOkCancelButtons(&dialog, [&] { acceptSimulationSettings(&dialog, timeBase, fields); });
     form->addRow(buttons);
 
     auto showHorizon = [form, &fields, note](int mode) {
@@ -114,9 +116,6 @@ void simulationSettingsDialog(Window* window) {
     fields.horizon->setEnabled(timeBase.mode == 1);
     showHorizon(timeBase.mode);
 
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
-                     [&] { acceptSimulationSettings(&dialog, timeBase, fields); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.exec();
     refreshStatus(window);
 }

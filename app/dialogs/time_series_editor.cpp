@@ -1,5 +1,6 @@
 #include "app/dialogs/time_series_editor.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/sample_table.h"
 #include "app/dialogs/series_preview.h"
 
@@ -64,10 +65,8 @@ void timeSeriesEditorDialog(QWidget* parent, QTableWidget* source, double limit)
     layout->addWidget(table, 1);
     QObject::connect(table, &QTableWidget::cellChanged, preview, [preview] { preview->update(); });
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog,
-                     [&dialog, table, limit] { acceptTimeSeriesSamples(&dialog, table, limit); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = makeOkCancelButtons(
+        &dialog, [&dialog, table, limit] { acceptTimeSeriesSamples(&dialog, table, limit); });
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted) {
         return;

@@ -1,5 +1,6 @@
 #include "app/dialogs/transmission_lines_dialog.h"
 
+#include "app/common/dialog_frame.h"
 #include "app/common/engine_commit.h"
 #include "app/common/number_text.h"
 #include "app/dialogs/line_dialog.h"
@@ -41,9 +42,7 @@ void transmissionLinesDialog(QWidget* parent) {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Inter-HUB Transmission Lines"));
     dialog.resize(1150, 560);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(12);
+    auto* layout = makeDialogColumn(&dialog);
     layout->addWidget(makeSectionTitle(QStringLiteral("Directional transmission connections")));
 
     auto* table = new QTableWidget(0, 8);
@@ -72,7 +71,12 @@ void transmissionLinesDialog(QWidget* parent) {
     row->addWidget(removeButton);
     row->addStretch();
     layout->addLayout(row);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = makeOkCancelButtons(&dialog, [&] {
+        if (commitOrWarn(&dialog, QStringLiteral("CRC"), QString(),
+                         [&](std::string& message) { return ezuSetLines(working, message); })) {
+            dialog.accept();
+        }
+    });
     layout->addWidget(buttons);
 
     QObject::connect(addButton, &QPushButton::clicked, &dialog, [&] {
@@ -100,12 +104,5 @@ void transmissionLinesDialog(QWidget* parent) {
             fillLineTable(table, working);
         }
     });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        if (commitOrWarn(&dialog, QStringLiteral("CRC"), QString(),
-                         [&](std::string& message) { return ezuSetLines(working, message); })) {
-            dialog.accept();
-        }
-    });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.exec();
 }

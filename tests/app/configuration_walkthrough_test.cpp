@@ -21,18 +21,8 @@
 
 namespace {
 
-class ConfigurationWalkthroughTest : public GuiFixture {
+class ConfigurationWalkthroughTest : public WorkspaceGuiFixture {
 protected:
-    void SetUp() override {
-        GuiFixture::SetUp();
-        QString error;
-        ASSERT_TRUE(activateWorkspace(workspace.path(), error)) << error.toStdString();
-    }
-    void TearDown() override {
-        releaseWorkspace();
-        GuiFixture::TearDown();
-    }
-
     // Runs a menu entry with the script's answers; every dialog must be expected.
     void runEntry(Window& window, const QString& menu, const QString& entry, DialogScript script) {
         QAction* action = findActionByText(findMenuByTitle(&window, menu), entry);
@@ -62,7 +52,6 @@ protected:
         runEntry(window, "Network Settings", entry, std::move(script));
     }
 
-    QTemporaryDir workspace;
     QStringList titles;
 };
 

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -113,4 +114,12 @@ void setTableRows(QTableWidget* table, const QStringList& rows) {
         table->setItem(index, 0, new QTableWidgetItem(cells.value(0)));
         table->setItem(index, 1, new QTableWidgetItem(cells.value(1)));
     }
+}
+
+DialogScript::Step pressYesOrOk() {
+    return [](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->windowTitle().toStdString();
+        pressButton(box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok)(box);
+    };
 }

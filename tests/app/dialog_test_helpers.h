@@ -2,6 +2,8 @@
 
 // Reading and operating the widgets of a configuration dialog the way a user would.
 
+#include "gui_test_support.h"
+
 #include <QDialogButtonBox>
 #include <QString>
 #include <QStringList>
@@ -31,3 +33,6 @@ void clickStandardButton(QWidget* root, QDialogButtonBox::StandardButton button)
 QStringList tableRows(const QTableWidget* table);
 // Replaces the rows of a two-column table by "time=value" texts.
 void setTableRows(QTableWidget* table, const QStringList& rows);
+
+// Answers a question with Yes, or a warning (which has no Yes) with OK.
+DialogScript::Step pressYesOrOk();

@@ -179,12 +179,7 @@ QStringList fillSchedule(const QStringList& rows, const QString& end, const QStr
             setFieldText(dialog, "Time Step [h]", step);
             clickButton(dialog, "Fill Time Series");
         })
-        .then([](QWidget* box) {
-            auto* message = qobject_cast<QMessageBox*>(box);
-            ASSERT_NE(message, nullptr);
-            pressButton(message->button(QMessageBox::Yes) ? QMessageBox::Yes
-                                                          : QMessageBox::Ok)(box);
-        })
+        .then(pressYesOrOk())
         .then([&](QWidget* dialog) {
             result = tableRows(scheduleTable(dialog));
             rejectDialog()(dialog);

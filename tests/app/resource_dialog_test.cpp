@@ -267,13 +267,7 @@ QStringList fillGrid(const QStringList& rows, const QString& end, const QString&
             }
             clickButton(dialog, "Fill Time Series");
         })
-        .then([](QWidget* box) {
-            // The replace question, or a warning about End and Step.
-            auto* message = qobject_cast<QMessageBox*>(box);
-            ASSERT_NE(message, nullptr);
-            pressButton(message->button(QMessageBox::Yes) ? QMessageBox::Yes
-                                                          : QMessageBox::Ok)(box);
-        })
+        .then(pressYesOrOk())
         .then([&](QWidget* dialog) {
             result = tableRows(sampleTable(dialog));
             rejectDialog()(dialog);
