@@ -3,8 +3,10 @@
 #include "app/common/number_text.h"
 #include "app/common/sample_table.h"
 
+#include <QAbstractItemModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -30,6 +32,22 @@ std::optional<Sample> chartSample(const QTableWidget* table, int row) {
     return Sample{time.value, value.value};
 }
 
+constexpr double kDiscRadius = 3.0;
+
+// A filled disc of the sample radius, drawn once per paint and stamped at every point.
+QPixmap discStamp(const QColor& colour, qreal pixelRatio) {
+    const int side = static_cast<int>(2 * (kDiscRadius + 1.0));
+    QPixmap stamp(QSize(side, side) * pixelRatio);
+    stamp.setDevicePixelRatio(pixelRatio);
+    stamp.fill(Qt::transparent);
+    QPainter painter(&stamp);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2));
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), kDiscRadius, kDiscRadius);
+    return stamp;
+}
+
 QString axisLabel(double value) {
     return QString::number(value, 'g', 5);
 }
@@ -37,7 +55,28 @@ QString axisLabel(double value) {
 } // namespace
 
 SeriesPreview::SeriesPreview(QTableWidget* table, double limit, QWidget* parent)
-    : QWidget(parent), table(table), limit(limit) {}
+    : QWidget(parent), table(table), limit(limit) {
+    readAllRows();
+    QAbstractItemModel* model = table->model();
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                readRows(first.row(), last.row());
+            });
+    connect(model, &QAbstractItemModel::rowsInserted, this, &SeriesPreview::readAllRows);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &SeriesPreview::readAllRows);
+    connect(model, &QAbstractItemModel::modelReset, this, &SeriesPreview::readAllRows);
+}
+
+void SeriesPreview::readAllRows() {
+    samples.assign(static_cast<std::size_t>(table->rowCount()), std::nullopt);
+    readRows(0, table->rowCount() - 1);
+}
+
+void SeriesPreview::readRows(int first, int last) {
+    for (int row = std::max(0, first); row <= last && row < table->rowCount(); ++row) {
+        samples[static_cast<std::size_t>(row)] = chartSample(table, row);
+    }
+}
 
 SeriesPreview::~SeriesPreview() = default;
 
@@ -54,8 +93,8 @@ QPointF SeriesPreview::samplePoint(double time, double value) const {
 void SeriesPreview::rescaleAxes() {
     timeMax = 1.0;
     valueMax = std::max(1.0, limit);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (const std::optional<Sample> sample = chartSample(table, row)) {
+    for (const std::optional<Sample>& sample : samples) {
+        if (sample) {
             timeMax = std::max(timeMax, sample->time);
             valueMax = std::max(valueMax, sample->value);
         }
@@ -81,23 +120,39 @@ void SeriesPreview::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(plot.left(), plot.bottom() + 23, plot.width(), 18), Qt::AlignCenter,
                      QStringLiteral("Time [h]"));
 
+    drawSamples(painter);
+}
+
+// Lines and discs are gathered per colour and drawn in batches: a table may hold 10000
+// samples, and one pen change and one antialiased disc per row made dragging sluggish.
+void SeriesPreview::drawSamples(QPainter& painter) const {
+    QList<QLineF> lines[2];
+    QList<QPointF> points[2];
     std::optional<QPointF> previous;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const std::optional<Sample> sample = chartSample(table, row);
+    for (const std::optional<Sample>& sample : samples) {
         if (!sample) {
             previous.reset();
             continue;
         }
-        const QColor colour = sample->value > limit ? kOverLimitColour : kNormalColour;
+        const int colour = sample->value > limit ? 1 : 0; // a segment takes its right end's
         const QPointF point = samplePoint(sample->time, sample->value);
-        painter.setPen(QPen(colour, 2));
         if (previous) {
-            painter.drawLine(*previous, point);
+            lines[colour].append(QLineF(*previous, point));
         }
-        painter.setBrush(colour);
-        painter.drawEllipse(point, 3.0, 3.0);
-        painter.setBrush(Qt::NoBrush);
+        points[colour].append(point);
         previous = point;
+    }
+    const QColor colours[2] = {kNormalColour, kOverLimitColour};
+    for (int colour = 0; colour < 2; ++colour) {
+        painter.setPen(QPen(colours[colour], 2));
+        painter.drawLines(lines[colour]);
+    }
+    for (int colour = 0; colour < 2; ++colour) {
+        const QPixmap disc = discStamp(colours[colour], devicePixelRatioF());
+        const QPointF offset(kDiscRadius + 1.0, kDiscRadius + 1.0);
+        for (const QPointF& point : points[colour]) {
+            painter.drawPixmap(point - offset, disc);
+        }
     }
 }
 
@@ -110,12 +165,12 @@ void SeriesPreview::mousePressEvent(QMouseEvent* event) {
     }
     int nearest = -1;
     double nearestDistance = kPickRadius;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (const std::optional<Sample> sample = chartSample(table, row)) {
+    for (std::size_t row = 0; row < samples.size(); ++row) {
+        if (const std::optional<Sample>& sample = samples[row]) {
             const QPointF offset = samplePoint(sample->time, sample->value) - event->position();
             const double distance = std::hypot(offset.x(), offset.y());
             if (distance < nearestDistance) {
-                nearest = row;
+                nearest = static_cast<int>(row);
                 nearestDistance = distance;
             }
         }

@@ -208,4 +208,24 @@ TEST_F(TimeSeriesEditorTest, PointsAboveTheLimitAreRed) {
     EXPECT_EQ(colourAt(2, 3), QColor(0, 145, 190));
 }
 
+TEST_F(TimeSeriesEditorTest, ChartFollowsEditsOfTheTable) {
+    QTableWidget table(0, 2);
+    setTableRows(&table, {"0=1", "1=1"});
+    SeriesPreview preview(&table, 4.0);
+    preview.resize(400, 300);
+    table.item(1, 1)->setText("3");
+    press(&preview, preview.samplePoint(1, 3));
+    EXPECT_EQ(preview.draggedRow(), 1);
+    release(&preview, QPointF());
+    table.insertRow(2);
+    table.setItem(2, 0, new QTableWidgetItem("2"));
+    table.setItem(2, 1, new QTableWidgetItem("2"));
+    press(&preview, preview.samplePoint(2, 2));
+    EXPECT_EQ(preview.draggedRow(), 2);
+    release(&preview, QPointF());
+    table.removeRow(0);
+    press(&preview, preview.samplePoint(0, 1));
+    EXPECT_EQ(preview.draggedRow(), -1);
+}
+
 } // namespace
