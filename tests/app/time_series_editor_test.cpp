@@ -214,16 +214,19 @@ TEST_F(TimeSeriesEditorTest, ChartFollowsEditsOfTheTable) {
     SeriesPreview preview(&table, 4.0);
     preview.resize(400, 300);
     table.item(1, 1)->setText("3");
+    preview.grab();
     press(&preview, preview.samplePoint(1, 3));
     EXPECT_EQ(preview.draggedRow(), 1);
     release(&preview, QPointF());
     table.insertRow(2);
     table.setItem(2, 0, new QTableWidgetItem("2"));
     table.setItem(2, 1, new QTableWidgetItem("2"));
+    preview.grab(); // the time axis now reaches 2
     press(&preview, preview.samplePoint(2, 2));
     EXPECT_EQ(preview.draggedRow(), 2);
     release(&preview, QPointF());
     table.removeRow(0);
+    preview.grab();
     press(&preview, preview.samplePoint(0, 1));
     EXPECT_EQ(preview.draggedRow(), -1);
 }
