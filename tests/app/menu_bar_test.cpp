@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
+#include "engine/configuration_state.h"
 #include "gui_test_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -148,6 +150,41 @@ TEST_F(MenuBarTest, ToolbarItemsInOrder) {
     // The toolbar shows the menus' own actions.
     EXPECT_EQ(window.mainToolbar()->actions()[8],
               findActionByText(findMenuByTitle(&window, "Simulation"), "Start Simulation"));
+}
+
+TEST_F(MenuBarTest, ConfigurationEntriesRefreshAfterTheirDialogsCloseByAnyButton) {
+    Window window;
+    const struct {
+        const char* menu;
+        const char* entry;
+    } entries[] = {
+        {"Network Settings", "Providers..."},
+        {"Network Settings", "Sinkers..."},
+        {"Network Settings", "Inter-HUB Transmission Lines..."},
+        {"Economics", "Market Settlement Settings..."},
+    };
+    int hubs = 2;
+    for (const auto& e : entries) {
+        ++hubs; // changed behind the window's back: only a refresh shows it
+        g_hubs.resize(static_cast<std::size_t>(hubs));
+        g_externalProviders.resize(static_cast<std::size_t>(hubs));
+        DialogScript script;
+        script.then(rejectDialog());
+        script.run([&] { findActionByText(findMenuByTitle(&window, e.menu), e.entry)->trigger(); });
+        EXPECT_EQ(script.unexpectedDialogs(), 0) << e.entry;
+        EXPECT_EQ(window.metricValueLabels()[0]->text(), QString::number(hubs)) << e.entry;
+    }
+    // "External Providers..." asks for the HUB first; cancelling that refreshes too.
+    g_hubs.resize(7);
+    g_externalProviders.resize(7);
+    DialogScript script;
+    script.then(rejectDialog());
+    script.run([&] {
+        findActionByText(findMenuByTitle(&window, "Network Settings"), "External Providers...")
+            ->trigger();
+    });
+    EXPECT_EQ(script.titles(), QStringList({"Select HUB"}));
+    EXPECT_EQ(window.metricValueLabels()[0]->text(), "7");
 }
 
 TEST_F(MenuBarTest, ToggleLightDarkAppliesAndStoresTheTheme) {
