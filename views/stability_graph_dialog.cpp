@@ -108,7 +108,8 @@ SharedCurveList stabilityGroupCurves(int group) {
 
 QStringList tlsfDirections() {
     QStringList directions;
-    for (const CurveRecord& curve : *stabilityGroupCurves(StabilityGroups::Transmission)) {
+    const SharedCurveList curves = stabilityGroupCurves(StabilityGroups::Transmission);
+    for (const CurveRecord& curve : *curves) {
         const QString key = tlsfDirectionKey(QString::fromStdString(curve.name));
         if (!key.isEmpty() && !directions.contains(key)) {
             directions << key;
