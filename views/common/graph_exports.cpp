@@ -133,6 +133,7 @@ void exportGraphsSvg(EzuGraphView* view) {
     }
     const double w = source.width();
     const double h = source.height();
+    bool started = false;
     const SaveOutcome outcome =
         saveThroughSaveFile(path, QIODevice::NotOpen, [&](QSaveFile& file) {
             QSvgGenerator generator;
@@ -141,22 +142,18 @@ void exportGraphsSvg(EzuGraphView* view) {
                                     std::max(1, static_cast<int>(std::ceil(h)))));
             generator.setViewBox(QRectF(0, 0, w, h));
             QPainter painter;
-            if (!painter.begin(&generator)) {
+            started = painter.begin(&generator);
+            if (!started) {
                 return false;
             }
             paintScene(view, painter, QRectF(0, 0, w, h));
-            painter.end(); // a failed write shows in the commit
+            painter.end(); // a failed write shows when the file is finished
             return true;
         });
-    switch (outcome.step) {
-    case SaveOutcome::Saved:
-        break;
-    case SaveOutcome::WriteFailed:
-        warn(view, QStringLiteral("Could not start SVG export."));
-        break;
-    default:
-        warn(view, outcome.errorText);
-        break;
+    if (!outcome.saved()) {
+        warn(view, started || outcome.step == SaveOutcome::OpenFailed
+                       ? outcome.errorText
+                       : QStringLiteral("Could not start SVG export."));
     }
 }
 

@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QString chooseFile(QWidget* parent, const SaveTarget& target) {
@@ -55,8 +58,16 @@ SaveOutcome saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
     if (!file.open(mode | QIODevice::WriteOnly)) {
         return {SaveOutcome::OpenFailed, file.errorString()};
     }
+    // QSaveFile buffers; a failing last flush would still let commit() put the short file in
+    // place (Qt 6.4), so the flush is checked here.
     if (!write(file)) {
         const QString error = file.errorString();
+        file.cancelWriting();
+        return {SaveOutcome::WriteFailed, error};
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        // A failed flush leaves the save file's own text at "Unknown error".
+        const QString error = QString::fromLocal8Bit(std::strerror(errno));
         file.cancelWriting();
         return {SaveOutcome::WriteFailed, error};
     }
