@@ -219,12 +219,12 @@ TEST_F(GraphExportsTest, SaveFileThatCannotOpenReportsItsError) {
 }
 
 TEST_F(GraphExportsTest, ThicknessAppliesToEveryCurveButNotTheLegendSamples) {
-    const CurveRegistration& first = addCurve(intervalCurve("a", {0, 24}, {1}));
-    const CurveRegistration& second = addCurve(intervalCurve("b", {0, 24}, {2}));
+    QAbstractGraphicsShapeItem* first = addCurve(intervalCurve("a", {0, 24}, {1})).curveItem;
+    QAbstractGraphicsShapeItem* second = addCurve(intervalCurve("b", {0, 24}, {2})).curveItem;
     auto* legendSample = scene->addLine(0, 0, 10, 0, QPen(Qt::red, 2.5));
-    QPen dashed = second.curveItem->pen();
+    QPen dashed = second->pen();
     dashed.setStyle(Qt::DashLine);
-    second.curveItem->setPen(dashed);
+    second->setPen(dashed);
     double initial = 0.0;
     DialogScript script;
     script.then([&initial](QWidget* dialog) {
@@ -242,15 +242,15 @@ TEST_F(GraphExportsTest, ThicknessAppliesToEveryCurveButNotTheLegendSamples) {
     EXPECT_EQ(script.titles(), QStringList({"Curve thickness"}));
     EXPECT_DOUBLE_EQ(initial, 2.0);
     EXPECT_DOUBLE_EQ(view->curveThickness(), 4.5);
-    EXPECT_DOUBLE_EQ(view->registrations()[0].curveItem->pen().widthF(), 4.5);
-    EXPECT_DOUBLE_EQ(view->registrations()[1].curveItem->pen().widthF(), 4.5);
-    EXPECT_EQ(view->registrations()[1].curveItem->pen().style(), Qt::DashLine);
-    EXPECT_EQ(first.curveItem->pen().color(), QColor(Qt::blue));
+    EXPECT_DOUBLE_EQ(first->pen().widthF(), 4.5);
+    EXPECT_DOUBLE_EQ(second->pen().widthF(), 4.5);
+    EXPECT_EQ(second->pen().style(), Qt::DashLine);
+    EXPECT_EQ(first->pen().color(), QColor(Qt::blue));
     EXPECT_DOUBLE_EQ(legendSample->pen().widthF(), 2.5);
 }
 
 TEST_F(GraphExportsTest, FullScreenCopyWorksOnTheSameItems) {
-    const CurveRegistration& curve = addCurve(intervalCurve("P [kW]", {0, 24}, {1}));
+    QAbstractGraphicsShapeItem* item = addCurve(intervalCurve("P [kW]", {0, 24}, {1})).curveItem;
     DialogScript script;
     script.then([&](QWidget* dialog) {
         EXPECT_TRUE(dialog->isFullScreen());
@@ -258,7 +258,7 @@ TEST_F(GraphExportsTest, FullScreenCopyWorksOnTheSameItems) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->scene(), scene.get());
         ASSERT_EQ(copy->registrations().size(), 1u);
-        EXPECT_EQ(copy->registrations()[0].curveItem, curve.curveItem);
+        EXPECT_EQ(copy->registrations()[0].curveItem, item);
         EXPECT_DOUBLE_EQ(copy->curveThickness(), 0.0);
         EXPECT_EQ(dialog->findChild<QShortcut*>()->key(), QKeySequence(Qt::Key_Escape));
         static_cast<QDialog*>(dialog)->reject();

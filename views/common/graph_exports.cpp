@@ -204,10 +204,11 @@ void showFullScreenInspection(EzuGraphView* view) {
     layout->addWidget(copy);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
     QObject::connect(escape, &QShortcut::activated, &dialog, &QDialog::reject);
-    dialog.showFullScreen();
-    const auto fit = [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); };
-    fit();
-    // Once the layout has given the copy its full-screen size.
-    QTimer::singleShot(0, copy, fit);
+    // Shown full screen by exec(), which also makes it modal (a dialog already shown would
+    // not become modal).
+    dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);
+    // Once the dialog is shown and the layout has given the copy its full-screen size.
+    QTimer::singleShot(0, copy,
+                       [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); });
     dialog.exec();
 }
