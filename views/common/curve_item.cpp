@@ -15,17 +15,88 @@ bool isIntervalDrawing(CurveDrawing drawing) {
     return drawing != CurveDrawing::Polyline;
 }
 
-// Continues the current subpath when it ends at `from`, otherwise starts a new one there.
-void appendPolylinePoint(QPainterPath& path, const QPointF& from, const QPointF& to) {
-    if (path.elementCount() == 0 || path.currentPosition() != from) {
-        path.moveTo(from);
+// Collects the drawing into a path.
+class PathSink {
+public:
+    explicit PathSink(QPainterPath& path) : path_(path) {}
+    bool started() const { return path_.elementCount() > 0; }
+    QPointF current() const { return path_.currentPosition(); }
+    void moveTo(const QPointF& p) { path_.moveTo(p); }
+    void lineTo(const QPointF& p) { path_.lineTo(p); }
+
+private:
+    QPainterPath& path_;
+};
+
+// Paints the drawing as polylines of at most kChunk points: Qt rasterises one long wide
+// polyline in time that grows far faster than its length (a 200000-point step line takes
+// seconds, the same in chunks a few milliseconds). A dashed pattern runs on across chunks.
+class PolylineSink {
+public:
+    static constexpr int kChunk = 1000;
+
+    explicit PolylineSink(QPainter* painter) : painter_(painter), pen_(painter->pen()) {}
+    ~PolylineSink() { flush(); }
+
+    bool started() const { return !run_.isEmpty(); }
+    QPointF current() const { return run_.constLast(); }
+    void moveTo(const QPointF& p) {
+        flush();
+        dashOffset_ = 0.0;
+        run_.clear();
+        run_ << p;
     }
-    path.lineTo(to);
+    void lineTo(const QPointF& p) {
+        if (run_.isEmpty()) {
+            run_ << QPointF(0, 0);
+        }
+        run_ << p;
+        if (run_.size() >= kChunk) {
+            const QPointF last = run_.constLast();
+            flush();
+            run_.clear();
+            run_ << last;
+        }
+    }
+
+private:
+    void flush() {
+        if (run_.size() < 2) {
+            return;
+        }
+        if (pen_.style() != Qt::SolidLine) {
+            QPen pen = pen_;
+            pen.setDashOffset(dashOffset_);
+            painter_->setPen(pen);
+            double length = 0.0;
+            for (qsizetype i = 1; i < run_.size(); ++i) {
+                length += QLineF(run_[i - 1], run_[i]).length();
+            }
+            dashOffset_ += length / std::max(pen_.widthF(), 1.0);
+        }
+        painter_->drawPolyline(run_);
+        run_.remove(0, run_.size() - 1);
+    }
+
+    QPainter* painter_;
+    QPen pen_;
+    QPolygonF run_;
+    double dashOffset_ = 0.0;
+};
+
+// Continues the current subpath when it ends at `from`, otherwise starts a new one there.
+template <typename Sink>
+void appendPolylinePoint(Sink& sink, const QPointF& from, const QPointF& to) {
+    if (!sink.started() || sink.current() != from) {
+        sink.moveTo(from);
+    }
+    sink.lineTo(to);
 }
 
-void appendSeparateSegment(QPainterPath& path, const QPointF& from, const QPointF& to) {
-    path.moveTo(from);
-    path.lineTo(to);
+template <typename Sink>
+void appendSeparateSegment(Sink& sink, const QPointF& from, const QPointF& to) {
+    sink.moveTo(from);
+    sink.lineTo(to);
 }
 
 // The first index below n for which the monotone predicate holds, or n.
@@ -152,7 +223,8 @@ QPainterPath EzuCurveItem::shape() const {
     return QPainterPath();
 }
 
-void EzuCurveItem::appendElements(QPainterPath& path, std::size_t first, std::size_t end) const {
+template <typename Sink>
+void EzuCurveItem::appendElements(Sink& sink, std::size_t first, std::size_t end) const {
     const auto& b = samples_.boundaries;
     const auto& v = samples_.values;
     const PlotMapping& m = mapping_;
@@ -163,29 +235,29 @@ void EzuCurveItem::appendElements(QPainterPath& path, std::size_t first, std::si
         switch (drawing_) {
         case CurveDrawing::Steps:
         case CurveDrawing::StepSegments: {
-            const auto segment = drawing_ == CurveDrawing::Steps ? appendPolylinePoint
-                                                                 : appendSeparateSegment;
+            const auto segment = drawing_ == CurveDrawing::Steps ? appendPolylinePoint<Sink>
+                                                                 : appendSeparateSegment<Sink>;
             if (continuesFrom(j)) {
-                segment(path, {m.x(b[j]), m.y(v[j - 1])}, {m.x(b[j]), m.y(v[j])});
+                segment(sink, {m.x(b[j]), m.y(v[j - 1])}, {m.x(b[j]), m.y(v[j])});
             }
-            segment(path, {m.x(b[j]), m.y(v[j])}, {m.x(b[j + 1]), m.y(v[j])});
+            segment(sink, {m.x(b[j]), m.y(v[j])}, {m.x(b[j + 1]), m.y(v[j])});
             break;
         }
         case CurveDrawing::Bars: {
             const QPointF bottomLeft(m.x(b[j]), m.y(0.0));
             const QPointF topLeft(m.x(b[j]), m.y(v[j]));
             const QPointF topRight(m.x(b[j + 1]), m.y(v[j]));
-            appendPolylinePoint(path, bottomLeft, topLeft);
-            appendPolylinePoint(path, topLeft, topRight);
-            appendPolylinePoint(path, topRight, {m.x(b[j + 1]), m.y(0.0)});
+            appendPolylinePoint(sink, bottomLeft, topLeft);
+            appendPolylinePoint(sink, topLeft, topRight);
+            appendPolylinePoint(sink, topRight, {m.x(b[j + 1]), m.y(0.0)});
             break;
         }
         case CurveDrawing::Polyline: {
             const QPointF point(m.x(samples_.times[j]), m.y(v[j]));
             if (j > first && continuesFrom(j)) {
-                path.lineTo(point);
+                sink.lineTo(point);
             } else {
-                path.moveTo(point);
+                sink.moveTo(point);
             }
             break;
         }
@@ -195,7 +267,8 @@ void EzuCurveItem::appendElements(QPainterPath& path, std::size_t first, std::si
 
 QPainterPath EzuCurveItem::path() const {
     QPainterPath path;
-    appendElements(path, 0, elementCount());
+    PathSink sink(path);
+    appendElements(sink, 0, elementCount());
     return path;
 }
 
@@ -277,26 +350,22 @@ void EzuCurveItem::paintColumns(QPainter* painter, double left, double right) co
         painter->drawLines(lines);
         return;
     }
-    QPolygonF run;
-    const auto flush = [&] {
-        if (run.size() > 1) {
-            painter->drawPolyline(run);
-        }
-        run.clear();
-    };
+    PolylineSink sink(painter);
     for (long long k = from; k <= to; ++k) {
         const Column& column = columns_[static_cast<std::size_t>(k)];
         if (!column.filled) {
             continue; // a line between two filled columns crosses empty ones
         }
-        if (!column.joinsPrevious) {
-            flush();
-        }
         const double x = columnX(k);
-        run << QPointF(x, column.first) << QPointF(x, column.low) << QPointF(x, column.high)
-            << QPointF(x, column.last);
+        if (column.joinsPrevious && sink.started()) {
+            sink.lineTo(QPointF(x, column.first));
+        } else {
+            sink.moveTo(QPointF(x, column.first));
+        }
+        sink.lineTo(QPointF(x, column.low));
+        sink.lineTo(QPointF(x, column.high));
+        sink.lineTo(QPointF(x, column.last));
     }
-    flush();
 }
 
 void EzuCurveItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
@@ -308,7 +377,8 @@ void EzuCurveItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     painter->setBrush(Qt::NoBrush);
     const QTransform device = painter->deviceTransform();
     if (!widget || !ordered_ || device.type() > QTransform::TxScale || !(device.m11() > 0.0)) {
-        painter->drawPath(path());
+        PolylineSink sink(painter);
+        appendElements(sink, 0, elementCount());
         return;
     }
     const double scale = device.m11();
@@ -321,9 +391,8 @@ void EzuCurveItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     const double columns = std::max(1.0, extent_.width() * scale);
     if (static_cast<double>(elementCount()) / columns < kColumnDensity) {
         const auto [first, end] = elementsBetween(left, right);
-        QPainterPath visible;
-        appendElements(visible, first, end);
-        painter->drawPath(visible);
+        PolylineSink sink(painter);
+        appendElements(sink, first, end);
         return;
     }
     if (columnScale_ != scale) {

@@ -77,7 +77,8 @@ private:
     bool continuesFrom(std::size_t i) const;
 
     void computeExtent();
-    void appendElements(QPainterPath& path, std::size_t first, std::size_t end) const;
+    // Emits the elements first .. end − 1 as moves and lines into `sink`.
+    template <typename Sink> void appendElements(Sink& sink, std::size_t first, std::size_t end) const;
     // The elements whose extent meets scene x from `left` to `right`.
     std::pair<std::size_t, std::size_t> elementsBetween(double left, double right) const;
     void buildColumns(double scale) const;
