@@ -39,7 +39,7 @@ void setAllChecked(ResultsGraphsState& state, Qt::CheckState check) {
     state.list->blockSignals(blocked);
 }
 
-QListWidget* makeCurveList(const std::vector<CurveRecord>& catalogue) {
+QListWidget* makeCurveList(const SharedCurveList& catalogue) {
     auto* list = new QListWidget;
     list->setMaximumHeight(170);
     for (const CurveRecord& curve : catalogue) {
@@ -103,8 +103,8 @@ void drawSelectedCurves(ResultsGraphsState& state) {
 
 void resultsGraphsDialog(QWidget* parent, int kind, bool economics) {
     ResultsGraphsState state;
-    state.catalogue = shareCurves(buildSeriesCatalogue(kind, economics));
-    if (state.catalogue->empty()) {
+    state.catalogue = buildSeriesCatalogue(kind, economics);
+    if (state.catalogue.empty()) {
         QMessageBox::information(parent, QStringLiteral("Graphs"),
                                  QStringLiteral("No curves available. Complete a simulation first."));
         return;
@@ -114,7 +114,7 @@ void resultsGraphsDialog(QWidget* parent, int kind, bool economics) {
     dialog.resize(1100, 750);
     auto* layout = new QVBoxLayout(&dialog);
     state.dialog = &dialog;
-    state.list = makeCurveList(*state.catalogue);
+    state.list = makeCurveList(state.catalogue);
     layout->addWidget(state.list);
 
     auto* buttons = new QHBoxLayout;

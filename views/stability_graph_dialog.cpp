@@ -103,13 +103,13 @@ double drawPanel(StabilityGraphState& state, const SharedCurveList& curves,
 } // namespace
 
 SharedCurveList stabilityGroupCurves(int group) {
-    return shareCurves(selectStabilitySeries(1u << group));
+    return selectStabilitySeries(1u << group);
 }
 
 QStringList tlsfDirections() {
     QStringList directions;
     const SharedCurveList curves = stabilityGroupCurves(StabilityGroups::Transmission);
-    for (const CurveRecord& curve : *curves) {
+    for (const CurveRecord& curve : curves) {
         const QString key = tlsfDirectionKey(QString::fromStdString(curve.name));
         if (!key.isEmpty() && !directions.contains(key)) {
             directions << key;
@@ -128,7 +128,7 @@ void drawStabilityGraphs(StabilityGraphState& state) {
             continue;
         }
         const SharedCurveList curves = stabilityGroupCurves(g);
-        if (curves->empty() ||
+        if (curves.empty() ||
             (g == StabilityGroups::Transmission && state.selectedDirections.isEmpty())) {
             continue;
         }
@@ -138,8 +138,8 @@ void drawStabilityGraphs(StabilityGraphState& state) {
         y += kGroupTitleHeight;
         std::vector<std::size_t> factors;
         std::vector<std::size_t> powers;
-        for (std::size_t i = 0; i < curves->size(); ++i) {
-            const QString name = QString::fromStdString((*curves)[i].name);
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            const QString name = QString::fromStdString(curves[i].name);
             const QString key = tlsfDirectionKey(name);
             if (!key.isEmpty() && !state.selectedDirections.contains(key)) {
                 continue;

@@ -200,7 +200,7 @@ void openHeatmapFromSelection(const std::array<QCheckBox*, 4>& groupBoxes,
             continue;
         }
         const SharedCurveList curves = stabilityGroupCurves(g);
-        for (std::size_t i = 0; i < curves->size(); ++i) {
+        for (std::size_t i = 0; i < curves.size(); ++i) {
             const CurveSamples samples = curveSamples(curves, i);
             const QString name = curveNameText(samples);
             const QString key = tlsfDirectionKey(name);

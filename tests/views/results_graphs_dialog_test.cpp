@@ -29,7 +29,7 @@ protected:
         state.dialog = &dialog;
         state.catalogue = shareCurves(std::move(curves));
         state.list = new QListWidget(&dialog);
-        for (const CurveRecord& curve : *state.catalogue) {
+        for (const CurveRecord& curve : state.catalogue) {
             auto* item = new QListWidgetItem(QString::fromStdString(curve.name), state.list);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
@@ -47,10 +47,12 @@ protected:
         CurveRecord record;
         record.name = std::move(name);
         record.temporalType = TemporalTypes::IntervalRate;
+        std::vector<double> boundaries;
         for (std::size_t i = 0; i <= values.size(); ++i) {
-            record.boundaries.push_back(24.0 * static_cast<double>(i) / values.size());
+            boundaries.push_back(24.0 * static_cast<double>(i) / values.size());
         }
-        record.times.assign(record.boundaries.begin(), record.boundaries.end() - 1);
+        record.times = std::vector<double>(boundaries.begin(), boundaries.end() - 1);
+        record.boundaries = std::move(boundaries);
         record.values = std::move(values);
         return record;
     }

@@ -118,6 +118,6 @@ bool writeCurveCsv(std::ostream& out, const CurveSamples& curve) {
 }
 
 bool writeCurveCsv(std::ostream& out, const CurveRecord& curve) {
-    return writeCurveCsv(out, CurveSamples{curve.name, curve.times, curve.values, curve.boundaries,
-                                           curve.temporalType, nullptr});
+    return writeCurveCsv(out, CurveSamples{curve.name, curve.times.span(), curve.values.span(),
+                                           curve.boundaries.span(), curve.temporalType, {}});
 }

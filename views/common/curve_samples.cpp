@@ -1,25 +1,20 @@
 #include "views/common/curve_samples.h"
 
+#include <memory>
 #include <utility>
 
-namespace {
-
-CurveSamples viewOf(const CurveRecord& curve, std::shared_ptr<const void> owner) {
-    return {curve.name,   curve.times,        curve.values, curve.boundaries,
-            curve.temporalType, std::move(owner)};
-}
-
-} // namespace
-
 SharedCurveList shareCurves(std::vector<CurveRecord> curves) {
-    return std::make_shared<const std::vector<CurveRecord>>(std::move(curves));
+    return SharedCurveList(std::make_shared<const std::vector<CurveRecord>>(std::move(curves)));
 }
 
 CurveSamples curveSamples(const SharedCurveList& list, std::size_t index) {
-    return viewOf((*list)[index], list);
+    const CurveRecord& curve = list[index];
+    return {curve.name,         curve.times.span(), curve.values.span(), curve.boundaries.span(),
+            curve.temporalType, list};
 }
 
 CurveSamples curveSamples(CurveRecord curve) {
-    auto owned = std::make_shared<const CurveRecord>(std::move(curve));
-    return viewOf(*owned, owned);
+    std::vector<CurveRecord> one;
+    one.push_back(std::move(curve));
+    return curveSamples(shareCurves(std::move(one)), 0);
 }

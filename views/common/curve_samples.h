@@ -1,18 +1,19 @@
 #pragma once
 
 // The samples of one drawn curve as the views hold them: read-only views into the curve list
-// the results handed out, kept alive by a shared owner, so that every item and registration
-// drawn from a curve shares its samples and none copies them.
+// the results keep for the run, held alive by a handle on that list, so that every item and
+// registration drawn from a curve shares its samples and none copies them.
 
 #include "results/curve_model.h"
 
 #include <QString>
 
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <string_view>
-#include <vector>
+
+// A curve list shared read-only by everything drawn from it.
+using SharedCurveList = CurveList;
 
 struct CurveSamples {
     std::string_view name; // UTF-8
@@ -20,13 +21,10 @@ struct CurveSamples {
     std::span<const double> values;
     std::span<const double> boundaries;
     TemporalType temporalType = TemporalTypes::UnspecifiedSample;
-    std::shared_ptr<const void> owner; // keeps the storage of the views above alive
+    SharedCurveList owner; // keeps the storage of the views above alive
 };
 
-// A curve list shared read-only by everything drawn from it.
-using SharedCurveList = std::shared_ptr<const std::vector<CurveRecord>>;
-
-// Takes over a list the results built for the caller.
+// A list of curves of the caller's own, shared from here on.
 SharedCurveList shareCurves(std::vector<CurveRecord> curves);
 
 // The samples of entry `index`, sharing the list.
