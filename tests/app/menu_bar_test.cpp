@@ -43,12 +43,8 @@ QStringList describeMenu(Window& window, const QString& title) {
 }
 
 QStringList powerAndEconomics(const QString& kind) {
-    return {kind,
-            "  Power",
-            "    Graphs...",
-            "    Reports... (off)",
-            "  Economics",
-            "    Graphs..."};
+    return {kind,          "  Power",      "    Graphs...", "    Reports... (off)",
+            "  Economics", "    Graphs..."};
 }
 
 TEST_F(MenuBarTest, MenuTitlesInOrder) {
@@ -70,11 +66,11 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Save Configuration As...", "Results Location...", "Open Results Folder",
                            "Exit"}));
     EXPECT_EQ(describeMenu(window, "View"),
-              QStringList({"Inspect Network Topology... (off)",
-                           "Interactive Topology Editor... (off)", "Dynamic Power Flow... (off)",
-                           "Dynamic Economic Flow... (off)", "Dynamic Network Observatory... (off)",
-                           "Toggle Light / Dark", "Toolbar", "Graph colour palette",
-                           "  Orvalendrix", "  Colour-vision friendly", "  High contrast"}));
+              QStringList({"Inspect Network Topology...", "Interactive Topology Editor... (off)",
+                           "Dynamic Power Flow...", "Dynamic Economic Flow...",
+                           "Dynamic Network Observatory...", "Toggle Light / Dark", "Toolbar",
+                           "Graph colour palette", "  Orvalendrix", "  Colour-vision friendly",
+                           "  High contrast"}));
     EXPECT_EQ(describeMenu(window, "Network Settings"),
               QStringList({"HUBs...", "Providers...", "Consumers...", "B_Storage...", "Sinkers...",
                            "External Providers...", "Inter-HUB Transmission Lines..."}));
@@ -85,8 +81,8 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Configuration Rule Checker (CRC)", "Start Simulation",
                            "Stop Simulation (use running dialog) (off)"}));
 
-    QStringList results = {"Graphical Event Timeline... (off)",
-                           "Scenario Results Dashboard...", "Report Settings... (off)"};
+    QStringList results = {"Graphical Event Timeline... (off)", "Scenario Results Dashboard...",
+                           "Report Settings... (off)"};
     for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
                              "External Providers", "Transmission Lines", "Topology"}) {
         results << powerAndEconomics(kind);
