@@ -86,7 +86,15 @@ QString chipText(const QString& id) {
     return text;
 }
 
-void addChip(EzuEditNode* node, int u, const QString& id, const QPalette& palette) {
+// Twenty characters of the default font overrun a chip; a smaller one keeps them inside.
+QFont chipFont() {
+    QFont font;
+    font.setPointSizeF(font.pointSizeF() * 0.75);
+    return font;
+}
+
+void addChip(EzuEditNode* node, int u, const QString& id, const QPalette& palette,
+             const QFont& font) {
     auto* chip = new QGraphicsRectItem(kChipRect, node);
     chip->setPos(u % 2 == 0 ? -kChipColumn : kChipColumn,
                  kFirstChipRow + kChipRowSpacing * static_cast<double>(u / 2));
@@ -95,9 +103,13 @@ void addChip(EzuEditNode* node, int u, const QString& id, const QPalette& palett
     chip->setToolTip(id);
     // Clicks and drags reach the node beneath.
     chip->setAcceptedMouseButtons(Qt::NoButton);
+    // Wide glyphs must not run into the neighbouring chip.
+    chip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     auto* text = new QGraphicsSimpleTextItem(chipText(id), chip);
+    text->setFont(font);
     text->setBrush(palette.text());
-    text->setPos(-65.0, -9.0);
+    // Centred in the chip's height, as (-65, -9) centres the default font.
+    text->setPos(-65.0, -text->boundingRect().height() / 2.0);
     text->setAcceptedMouseButtons(Qt::NoButton);
 }
 
@@ -122,8 +134,9 @@ EzuEditNode* makeNode(TopologyEditorState& state, int hub, const std::vector<QSt
     label->setDefaultTextColor(palette.color(QPalette::Text));
     label->setPos(-label->boundingRect().center());
     label->setAcceptedMouseButtons(Qt::NoButton);
+    const QFont font = chipFont();
     for (std::size_t u = 0; u < chips.size(); ++u) {
-        addChip(node, static_cast<int>(u), chips[u], palette);
+        addChip(node, static_cast<int>(u), chips[u], palette, font);
     }
     node->setPos(nodePosition(state, hub));
     node->cacheExtent();
@@ -376,9 +389,6 @@ TopologyEditor::TopologyEditor(QWidget* parent)
     buildDialog(editorState);
     editorState.rebuild = [this] { rebuildEditorScene(editorState); };
     editorState.rebuild();
-    // The view's size is known once the layout has placed it.
-    dialog->layout()->activate();
-    fitView(editorState);
 }
 
 TopologyEditor::~TopologyEditor() {
@@ -393,6 +403,8 @@ TopologyEditor::~TopologyEditor() {
 }
 
 void TopologyEditor::run() {
+    // The view has its size once the dialog is shown.
+    QTimer::singleShot(0, dialog.get(), [this] { fitView(editorState); });
     dialog->exec();
 }
 
