@@ -4,6 +4,7 @@
 #include "views/common/fit_to_items.h"
 #include "views/common/number_text.h"
 #include "views/common/top_view.h"
+#include "views/ezu_edit_chip.h"
 #include "views/ezu_edit_edge.h"
 #include "views/graphical_layout.h"
 #include "views/topology_editor_actions.h"
@@ -95,14 +96,12 @@ QFont chipFont() {
 
 void addChip(EzuEditNode* node, int u, const QString& id, const QPalette& palette,
              const QFont& font) {
-    auto* chip = new QGraphicsRectItem(kChipRect, node);
+    auto* chip = new EzuEditChip(kChipRect, node);
     chip->setPos(u % 2 == 0 ? -kChipColumn : kChipColumn,
                  kFirstChipRow + kChipRowSpacing * static_cast<double>(u / 2));
     chip->setBrush(palette.base());
     chip->setPen(QPen(kChipOutline, 1.0));
     chip->setToolTip(id);
-    // Clicks and drags reach the node beneath.
-    chip->setAcceptedMouseButtons(Qt::NoButton);
     // Wide glyphs must not run into the neighbouring chip.
     chip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     auto* text = new QGraphicsSimpleTextItem(chipText(id), chip);
@@ -110,6 +109,7 @@ void addChip(EzuEditNode* node, int u, const QString& id, const QPalette& palett
     text->setBrush(palette.text());
     // Centred in the chip's height, as (-65, -9) centres the default font.
     text->setPos(-65.0, -text->boundingRect().height() / 2.0);
+    // The chip under it takes the clicks.
     text->setAcceptedMouseButtons(Qt::NoButton);
 }
 
