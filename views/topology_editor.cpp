@@ -122,7 +122,10 @@ QPointF nodePosition(const TopologyEditorState& state, int hub) {
 }
 
 EzuEditNode* makeNode(TopologyEditorState& state, int hub, const std::vector<QString>& chips) {
-    const QPalette palette = state.dialog->palette();
+    // The view's palette is the application's, the theme's panel and text colours. The dialog's
+    // own changes once the style sheet has polished it, which would recolour the nodes between
+    // the first rebuild and the next.
+    const QPalette palette = state.view->palette();
     auto* node = new EzuEditNode(hub);
     node->setRect(kNodeRect);
     node->setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable |

@@ -1,6 +1,7 @@
 #include "views/topology_editor.h"
 
 #include "app/dialog_test_helpers.h"
+#include "app/theme.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
 #include "support/network_builder.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMessageBox>
@@ -127,7 +129,6 @@ TEST_F(TopologyEditorTest, NodesCarryTheirChipsAndEdgesTheirLines) {
     EXPECT_EQ(node->pen().color(), QColor("#159DC5"));
     EXPECT_EQ(node->pen().widthF(), 2.0);
     EXPECT_EQ(node->zValue(), 1.0);
-    EXPECT_EQ(node->brush().color(), editor.dialog->palette().base().color());
     EXPECT_TRUE(node->flags() & QGraphicsItem::ItemIsMovable);
     EXPECT_TRUE(node->flags() & QGraphicsItem::ItemIsSelectable);
     EXPECT_EQ(chipTexts(node), QStringList({"P1", "P2", "A_consumer_with_a_ve", "B1", "S1",
@@ -168,6 +169,33 @@ TEST_F(TopologyEditorTest, NodesCarryTheirChipsAndEdgesTheirLines) {
     EXPECT_EQ(editor.edges[0]->flags(), QGraphicsItem::GraphicsItemFlags());
     EXPECT_EQ(editor.scene->sceneRect(),
               editor.scene->itemsBoundingRect().adjusted(-70, -70, 70, 70));
+}
+
+// Drawn before and after the dialog is polished, in the theme's panel and text colours.
+TEST_F(TopologyEditorTest, NodesAndChipsTakeTheThemeColours) {
+    for (bool dark : {true, false}) {
+        applyTheme(dark);
+        const ThemeColours colours = themeColours(dark);
+        TopologyEditorState& editor = openEditor();
+        for (int rebuild = 0; rebuild < 2; ++rebuild) {
+            const EzuEditNode* node = editor.nodes[0];
+            EXPECT_EQ(node->brush().color(), QColor(colours.panel)) << dark;
+            for (const QGraphicsItem* child : node->childItems()) {
+                if (child->type() == QGraphicsRectItem::Type) {
+                    const auto* chip = static_cast<const QGraphicsRectItem*>(child);
+                    const auto* text =
+                        static_cast<const QGraphicsSimpleTextItem*>(chip->childItems().front());
+                    EXPECT_EQ(chip->brush().color(), QColor(colours.panel)) << dark;
+                    EXPECT_EQ(text->brush().color(), QColor(colours.text)) << dark;
+                } else {
+                    EXPECT_EQ(static_cast<const QGraphicsTextItem*>(child)->defaultTextColor(),
+                              QColor(colours.text))
+                        << dark;
+                }
+            }
+            editor.rebuild();
+        }
+    }
 }
 
 TEST_F(TopologyEditorTest, LineSummaryNamesBothDirections) {
