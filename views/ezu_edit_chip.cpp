@@ -2,6 +2,16 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+namespace {
+
+// Below this scale a chip's text is a few pixels high, unreadable, and the slowest part of the
+// picture.
+constexpr double kLeastReadableScale = 0.35;
+
+} // namespace
 
 EzuEditChip::EzuEditChip(const QRectF& rect, QGraphicsItem* node)
     : QGraphicsRectItem(rect, node) {}
@@ -31,4 +41,20 @@ void EzuEditChip::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 
 void EzuEditChip::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
     forward(event);
+}
+
+EzuEditChipText::EzuEditChipText(const QString& text, QGraphicsItem* chip)
+    : QGraphicsSimpleTextItem(text, chip) {
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+EzuEditChipText::~EzuEditChipText() = default;
+
+void EzuEditChipText::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+                            QWidget* widget) {
+    if (QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) <
+        kLeastReadableScale) {
+        return;
+    }
+    QGraphicsSimpleTextItem::paint(painter, option, widget);
 }

@@ -6,6 +6,7 @@
 // lies beneath, and the chip lies outside its node's box.)
 
 #include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 
 class EzuEditChip : public QGraphicsRectItem {
 public:
@@ -20,4 +21,16 @@ protected:
 
 private:
     void forward(QEvent* event);
+};
+
+// The identifier text of a chip; it takes no clicks of its own (the chip under it does) and is
+// left out of pictures in which it would be too small to read, so that a view showing every
+// chip of full resource lists still paints quickly.
+class EzuEditChipText : public QGraphicsSimpleTextItem {
+public:
+    EzuEditChipText(const QString& text, QGraphicsItem* chip);
+    ~EzuEditChipText() override;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
 };

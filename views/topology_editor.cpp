@@ -10,7 +10,9 @@
 #include "views/topology_editor_actions.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -41,6 +43,8 @@ constexpr double kChipColumn = 85.0;    // chip centres left and right of the no
 constexpr double kFirstChipRow = 45.0;  // below the node centre
 constexpr double kChipRowSpacing = 30.0;
 constexpr int kChipTextLength = 20;
+constexpr double kChipTextLeft = -65.0;
+constexpr double kChipTextWidth = 70.0 - 2.0 - kChipTextLeft; // to the chip's right edge
 
 // A HUB beyond the positions kept gets its place on a grid of five per row.
 constexpr double kNewHubColumnSpacing = 340.0;
@@ -95,22 +99,23 @@ QFont chipFont() {
 }
 
 void addChip(EzuEditNode* node, int u, const QString& id, const QPalette& palette,
-             const QFont& font) {
+             const QFont& font, const QFontMetricsF& metrics) {
     auto* chip = new EzuEditChip(kChipRect, node);
     chip->setPos(u % 2 == 0 ? -kChipColumn : kChipColumn,
                  kFirstChipRow + kChipRowSpacing * static_cast<double>(u / 2));
     chip->setBrush(palette.base());
     chip->setPen(QPen(kChipOutline, 1.0));
     chip->setToolTip(id);
-    // Wide glyphs must not run into the neighbouring chip.
-    chip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-    auto* text = new QGraphicsSimpleTextItem(chipText(id), chip);
+    auto* text = new EzuEditChipText(chipText(id), chip);
     text->setFont(font);
+    // Wide glyphs are shortened with an ellipsis rather than run out of the chip (clipping each
+    // chip instead makes a picture of full resource lists several times slower).
+    if (text->boundingRect().width() > kChipTextWidth) {
+        text->setText(metrics.elidedText(text->text(), Qt::ElideRight, kChipTextWidth));
+    }
     text->setBrush(palette.text());
     // Centred in the chip's height, as (-65, -9) centres the default font.
-    text->setPos(-65.0, -text->boundingRect().height() / 2.0);
-    // The chip under it takes the clicks.
-    text->setAcceptedMouseButtons(Qt::NoButton);
+    text->setPos(kChipTextLeft, -text->boundingRect().height() / 2.0);
 }
 
 QPointF nodePosition(const TopologyEditorState& state, int hub) {
@@ -138,8 +143,9 @@ EzuEditNode* makeNode(TopologyEditorState& state, int hub, const std::vector<QSt
     label->setPos(-label->boundingRect().center());
     label->setAcceptedMouseButtons(Qt::NoButton);
     const QFont font = chipFont();
+    const QFontMetricsF metrics(font);
     for (std::size_t u = 0; u < chips.size(); ++u) {
-        addChip(node, static_cast<int>(u), chips[u], palette, font);
+        addChip(node, static_cast<int>(u), chips[u], palette, font, metrics);
     }
     node->setPos(nodePosition(state, hub));
     node->cacheExtent();
@@ -177,6 +183,9 @@ void clearScene(TopologyEditorState& state) {
     for (EzuEditNode* node : state.nodes) {
         node->positionChanged = nullptr;
     }
+    // Items the scene has not polished yet are looked up in its list of them one by one as they
+    // are deleted, which is quadratic at 50000 items; the posted polish empties that list.
+    QCoreApplication::sendPostedEvents(state.scene, QEvent::MetaCall);
     state.scene->clear();
     state.nodes.clear();
     state.edges.clear();
@@ -388,6 +397,9 @@ void fitEditorScene(TopologyEditorState& state) {
 TopologyEditor::TopologyEditor(QWidget* parent)
     : dialog(std::make_unique<QDialog>(parent)), scene(std::make_unique<QGraphicsScene>()) {
     editorState.dialog = dialog.get();
+    // Every drag moves nodes with their chips and re-routes every edge; a spatial index would
+    // be rebuilt on each move.
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     editorState.scene = scene.get();
     buildDialog(editorState);
     editorState.rebuild = [this] { rebuildEditorScene(editorState); };

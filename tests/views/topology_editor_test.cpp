@@ -115,6 +115,7 @@ TEST_F(TopologyEditorTest, NodesCarryTheirChipsAndEdgesTheirLines) {
     g_hubs[0].providers = {resource("P1", 5), resource("P2", 5)};
     g_hubs[0].consumers = {resource("A_consumer_with_a_very_long_identifier", 5)};
     g_hubs[0].sinkers = {resource("S1", 5)};
+    g_hubs[2].providers = {resource(std::string(30, 'W'), 5)};
     g_hubs[0].bStorage = {resource("B1", 5)};
     g_externalProviders[0].enabled = true;
     g_externalProviders[1].enabled = false;
@@ -134,6 +135,11 @@ TEST_F(TopologyEditorTest, NodesCarryTheirChipsAndEdgesTheirLines) {
     EXPECT_EQ(chipTexts(node), QStringList({"P1", "P2", "A_consumer_with_a_ve", "B1", "S1",
                                             "External Provider"}));
     EXPECT_TRUE(chipTexts(editor.nodes[1]).isEmpty());
+    // Twenty wide glyphs do not fit: shortened, never running out of the chip.
+    const QGraphicsItem* wideChip = editor.nodes[2]->childItems().back();
+    const auto* wide = static_cast<const QGraphicsSimpleTextItem*>(wideChip->childItems().front());
+    EXPECT_TRUE(wide->text().endsWith(QChar(0x2026))) << wide->text().toStdString();
+    EXPECT_LE(wide->mapRectToParent(wide->boundingRect()).right(), 70.0);
 
     std::vector<const QGraphicsRectItem*> chips;
     const QGraphicsTextItem* label = nullptr;
