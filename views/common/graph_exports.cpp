@@ -161,15 +161,18 @@ void exportCurveCsv(EzuGraphView* view) {
     const QString path =
         askSaveTarget(view, {QStringLiteral("Export curve data"), QStringLiteral("curves.csv"),
                              QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")});
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        saveCurveCsv(view, path);
     }
+}
+
+bool saveCurveCsv(EzuGraphView* view, const QString& path) {
     // Every curve is checked before the file is touched, so a refusal writes nothing.
     const std::vector<CurveRegistration>& curves = view->registrations();
     for (const CurveRegistration& curve : curves) {
         if (!curveCsvConsistent(curve.samples)) {
             warn(view, QStringLiteral("Invalid temporal metadata for: ") + curve.name);
-            return;
+            return false;
         }
     }
     const SaveOutcome outcome = saveThroughSaveFile(
@@ -179,6 +182,7 @@ void exportCurveCsv(EzuGraphView* view) {
     } else if (!outcome.saved()) {
         warn(view, QStringLiteral("Could not save CSV."));
     }
+    return outcome.saved();
 }
 
 void askCurveThickness(EzuGraphView* view) {

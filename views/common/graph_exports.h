@@ -5,6 +5,7 @@
 // titled "Export"; a failed or cancelled export leaves an existing file as it was.
 
 #include <QRectF>
+#include <QString>
 #include <QSize>
 
 class EzuGraphView;
@@ -15,5 +16,7 @@ QSize pngExportSize(const QRectF& sceneRect);
 void exportGraphsPng(EzuGraphView* view);
 void exportGraphsSvg(EzuGraphView* view);
 void exportCurveCsv(EzuGraphView* view);
+// The CSV export after the file was chosen: every registered curve's rows, streamed.
+bool saveCurveCsv(EzuGraphView* view, const QString& path);
 void askCurveThickness(EzuGraphView* view);
 void showFullScreenInspection(EzuGraphView* view);
