@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/dialogs/hub_count_dialog.h"
 #include "app/menu_bar.h"
 #include "app/metric_card.h"
 #include "app/message_box_notifier.h"
@@ -120,9 +121,8 @@ void Window::buildCentralWidget() {
     detailedButton->setCheckable(true);
     header->addWidget(detailedButton);
     header->addStretch();
-    // The HUB count dialog is not part of the program yet.
     auto* configureHubsButton = new QPushButton(QStringLiteral("Configure HUBs"));
-    configureHubsButton->setEnabled(false);
+    connect(configureHubsButton, &QPushButton::clicked, this, [this] { hubCountDialog(this); });
     header->addWidget(configureHubsButton);
     layout->addLayout(header);
 

@@ -1,5 +1,15 @@
 #include "app/menu_bar.h"
 
+#include "app/dialogs/about_dialog.h"
+#include "app/dialogs/external_provider_dialog.h"
+#include "app/dialogs/hub_count_dialog.h"
+#include "app/dialogs/hub_resources_dialog.h"
+#include "app/dialogs/market_settlement_dialog.h"
+#include "app/dialogs/performance_events_dialog.h"
+#include "app/dialogs/simulation_settings_dialog.h"
+#include "app/dialogs/tariffs_viewer.h"
+#include "app/dialogs/transmission_lines_dialog.h"
+#include "app/help_commands.h"
 #include "app/main_window.h"
 #include "app/project_commands.h"
 #include "app/results_dashboard.h"
@@ -33,6 +43,15 @@ void addUnavailable(QMenu* menu, std::initializer_list<const char*> texts) {
 
 template <typename Command> void addCommand(QMenu* menu, const QString& text, Command command) {
     QObject::connect(menu->addAction(text), &QAction::triggered, menu, command);
+}
+
+// A command that may change the configuration: the window is refreshed after it returns.
+template <typename Command>
+void addRefreshingCommand(Window* window, QMenu* menu, const QString& text, Command command) {
+    addCommand(menu, text, [window, command] {
+        command();
+        refreshStatus(window);
+    });
 }
 
 void buildFileMenu(Window* window, QMenu* menu) {
@@ -78,8 +97,30 @@ void buildViewMenu(Window* window, QMenu* menu) {
     buildPaletteMenu(menu->addMenu(QStringLiteral("Graph colour palette")));
 }
 
+void buildNetworkSettingsMenu(Window* window, QMenu* menu) {
+    addCommand(menu, QStringLiteral("HUBs..."), [window] { hubCountDialog(window); });
+    const char* const kinds[] = {"Providers...", "Consumers...", "B_Storage...", "Sinkers..."};
+    for (int kind = 0; kind < 4; ++kind) {
+        addRefreshingCommand(window, menu, QString::fromLatin1(kinds[kind]),
+                             [window, kind] { hubResourcesDialog(window, kind, 0); });
+    }
+    addRefreshingCommand(window, menu, QStringLiteral("External Providers..."),
+                         [window] { externalProviderDialog(window, -1); });
+    addRefreshingCommand(window, menu, QStringLiteral("Inter-HUB Transmission Lines..."),
+                         [window] { transmissionLinesDialog(window); });
+}
+
+void buildEconomicsMenu(Window* window, QMenu* menu) {
+    addCommand(menu, QStringLiteral("Tariffs..."), [window] { tariffsViewer(window); });
+    addRefreshingCommand(window, menu, QStringLiteral("Market Settlement Settings..."),
+                         [window] { marketSettlementDialog(window); });
+}
+
 void buildSimulationMenu(Window* window, QMenu* menu) {
-    addUnavailable(menu, {"Simulation Settings...", "Event Triggering..."});
+    addCommand(menu, QStringLiteral("Simulation Settings..."),
+               [window] { simulationSettingsDialog(window); });
+    addCommand(menu, QStringLiteral("Event Triggering..."),
+               [window] { editPerformanceEventsDialog(window); });
     addCommand(menu, QStringLiteral("Configuration Rule Checker (CRC)"),
                [window] { runRuleCheckAction(window); });
     addCommand(menu, QStringLiteral("Start Simulation"), [window] { window->simulate(); });
@@ -117,13 +158,26 @@ void buildToolsMenu(Window* window, QMenu* menu) {
     addUnavailable(stability, QStringLiteral("Reports..."));
 }
 
-void buildHelpMenu(QMenu* menu) {
-    addUnavailable(menu, {"EZU Documentation...", "Getting Started...",
-                          "Example Scenario Library...", "Capabilities and Limitations..."});
+void buildHelpMenu(Window* window, QMenu* menu) {
+    const std::pair<const char*, const char*> documentation[] = {
+        {"EZU Documentation...", "page.iii"},
+        {"Getting Started...", "chapter.18"},
+        {"Example Scenario Library...", "chapter.32"},
+        {"Capabilities and Limitations...", "section.9.10"},
+    };
+    for (const auto& [text, destination] : documentation) {
+        addCommand(menu, QString::fromLatin1(text), [window, destination] {
+            openDocumentation(window, QString::fromLatin1(destination));
+        });
+    }
     menu->addSeparator();
-    addUnavailable(menu, {"Orvalendrix Website...", "Contact and Technical Support..."});
+    addCommand(menu, QStringLiteral("Orvalendrix Website..."),
+               [window] { openWebsite(window, QStringLiteral("Orvalendrix Website")); });
+    addCommand(menu, QStringLiteral("Contact and Technical Support..."),
+               [window] { showContactAndSupport(window); });
     menu->addSeparator();
-    addUnavailable(menu, {"Licensing", "About EZU..."});
+    addCommand(menu, QStringLiteral("Licensing"), [window] { openLicensesFolder(window); });
+    addCommand(menu, QStringLiteral("About EZU..."), [window] { showAboutDialog(window); });
 }
 
 } // namespace
@@ -132,13 +186,10 @@ void buildMenus(Window* window) {
     QMenuBar* bar = window->menuBar();
     buildFileMenu(window, bar->addMenu(QStringLiteral("File")));
     buildViewMenu(window, bar->addMenu(QStringLiteral("View")));
-    addUnavailable(bar->addMenu(QStringLiteral("Network Settings")),
-                   {"HUBs...", "Providers...", "Consumers...", "B_Storage...", "Sinkers...",
-                    "External Providers...", "Inter-HUB Transmission Lines..."});
-    addUnavailable(bar->addMenu(QStringLiteral("Economics")),
-                   {"Tariffs...", "Market Settlement Settings..."});
+    buildNetworkSettingsMenu(window, bar->addMenu(QStringLiteral("Network Settings")));
+    buildEconomicsMenu(window, bar->addMenu(QStringLiteral("Economics")));
     buildSimulationMenu(window, bar->addMenu(QStringLiteral("Simulation")));
     buildResultsMenu(window, bar->addMenu(QStringLiteral("Results")));
     buildToolsMenu(window, bar->addMenu(QStringLiteral("Tools")));
-    buildHelpMenu(bar->addMenu(QStringLiteral("Help")));
+    buildHelpMenu(window, bar->addMenu(QStringLiteral("Help")));
 }

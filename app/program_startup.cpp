@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/splash_logo.h"
 #include "app/theme.h"
+#include "app/theme_aware_style.h"
 #include "app/workspace.h"
 #include "engine/engine_interface.h"
 #include "engine/event_pump.h"
@@ -31,7 +32,7 @@ namespace {
 
 void applyApplicationLook() {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ezu/ezu.png")));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ThemeAwareStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QFont font = QApplication::font();
     font.setFamily(QStringLiteral("Segoe UI"));
     font.setPointSize(10);

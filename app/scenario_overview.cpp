@@ -1,8 +1,7 @@
 #include "app/scenario_overview.h"
 
+#include "app/common/number_text.h"
 #include "engine/engine_interface.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -37,10 +36,6 @@ OverviewTotals collectTotals() {
 }
 
 } // namespace
-
-QString shortestNumberText(double value) {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
 
 const std::array<QString, kOverviewCardCount>& overviewCardCaptions() {
     static const std::array<QString, kOverviewCardCount> captions = {

@@ -13,6 +13,3 @@ const std::array<QString, kOverviewCardCount>& overviewCardCaptions();
 
 // Card values of the current configuration, in card order.
 std::array<QString, kOverviewCardCount> overviewCardValues();
-
-// The shortest decimal text that reads back to the same double: 0.5 -> "0.5", 24 -> "24".
-QString shortestNumberText(double value);

@@ -1,21 +1,18 @@
 #include "app/simulate_command.h"
 
+#include "app/common/read_only_text_dialog.h"
 #include "app/main_window.h"
 #include "app/workspace.h"
 #include "engine/engine_interface.h"
 #include "engine/simulation_run.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QVBoxLayout>
 
 #include <string>
 
@@ -46,20 +43,6 @@ void openProgressDialog(QProgressDialog* dialog) {
     dialog->setAutoReset(false);
     dialog->setMinimumWidth(460);
     dialog->show();
-}
-
-void showExecutionLog(Window* window, const QString& text) {
-    QDialog dialog(window);
-    dialog.setWindowTitle(QStringLiteral("Simulation execution log"));
-    dialog.resize(900, 600);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* view = new QPlainTextEdit(text);
-    view->setReadOnly(true);
-    layout->addWidget(view);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog.exec();
 }
 
 void setProgressLabel(QProgressDialog* dialog, QLabel* label, const QString& text) {
@@ -99,7 +82,9 @@ void Window::simulate() {
     busy = false;
     refreshStatus(this);
     log += "\nResults root: " + resultsRootPath().toLocal8Bit().toStdString();
-    showExecutionLog(this, QString::fromLocal8Bit(log));
+    showReadOnlyTextDialog(
+        this, {QStringLiteral("Simulation execution log"), QSize(900, 600), QString(), true},
+        QString::fromLocal8Bit(log));
 }
 
 bool simulationProgress() {

@@ -335,6 +335,20 @@ void BM_CurveCsvOfTwentyCurves(benchmark::State& state) {
     state.counters["peak_added_MB"] = added / 1e6;
 }
 
+// The PNG export's picture of 20 curves (the whole path of every curve).
+void BM_PngOfTwentyCurves(benchmark::State& state) {
+    useRun();
+    insideDialog([] { resultsGraphsDialog(nullptr, SeriesGroups::BStorage, false); },
+                 [&](QWidget* dialog) {
+                     checkFirst(dialog->findChild<QListWidget*>(), 20);
+                     auto* view = dialog->findChild<EzuGraphView*>();
+                     for (auto _ : state) {
+                         benchmark::DoNotOptimize(renderGraphsImage(view).constBits());
+                     }
+                 });
+}
+
+BENCHMARK(BM_PngOfTwentyCurves)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HoverMoveWithRepaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RedrawAfterCheck)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SelectAllTopologyPower)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 
 #include "app/program_startup.h"
+#include "app/workspace.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,6 +73,17 @@ void GuiFixture::TearDown() {
     QDir::setCurrent(savedCurrentPath);
     QSettings().clear();
     EngineFixture::TearDown();
+}
+
+void WorkspaceGuiFixture::SetUp() {
+    GuiFixture::SetUp();
+    QString error;
+    ASSERT_TRUE(activateWorkspace(workspace.path(), error)) << error.toStdString();
+}
+
+void WorkspaceGuiFixture::TearDown() {
+    releaseWorkspace();
+    GuiFixture::TearDown();
 }
 
 DialogScript& DialogScript::then(Step step) {

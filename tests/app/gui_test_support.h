@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +33,15 @@ protected:
 
 private:
     QString savedCurrentPath;
+};
+
+// A GuiFixture whose results workspace is an active temporary folder.
+class WorkspaceGuiFixture : public GuiFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QTemporaryDir workspace;
 };
 
 // Answers, in order, each modal dialog that becomes active while a command runs.

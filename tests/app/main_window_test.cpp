@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/common/number_text.h"
 #include "app/scenario_overview.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"

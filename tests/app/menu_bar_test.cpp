@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
+#include "engine/configuration_state.h"
 #include "gui_test_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -74,13 +76,12 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Toggle Light / Dark", "Toolbar", "Graph colour palette",
                            "  Orvalendrix", "  Colour-vision friendly", "  High contrast"}));
     EXPECT_EQ(describeMenu(window, "Network Settings"),
-              QStringList({"HUBs... (off)", "Providers... (off)", "Consumers... (off)",
-                           "B_Storage... (off)", "Sinkers... (off)", "External Providers... (off)",
-                           "Inter-HUB Transmission Lines... (off)"}));
+              QStringList({"HUBs...", "Providers...", "Consumers...", "B_Storage...", "Sinkers...",
+                           "External Providers...", "Inter-HUB Transmission Lines..."}));
     EXPECT_EQ(describeMenu(window, "Economics"),
-              QStringList({"Tariffs... (off)", "Market Settlement Settings... (off)"}));
+              QStringList({"Tariffs...", "Market Settlement Settings..."}));
     EXPECT_EQ(describeMenu(window, "Simulation"),
-              QStringList({"Simulation Settings... (off)", "Event Triggering... (off)",
+              QStringList({"Simulation Settings...", "Event Triggering...",
                            "Configuration Rule Checker (CRC)", "Start Simulation",
                            "Stop Simulation (use running dialog) (off)"}));
 
@@ -100,10 +101,9 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "  Reports... (off)"}));
     EXPECT_EQ(
         describeMenu(window, "Help"),
-        QStringList({"EZU Documentation... (off)", "Getting Started... (off)",
-                     "Example Scenario Library... (off)", "Capabilities and Limitations... (off)",
-                     "-", "Orvalendrix Website... (off)", "Contact and Technical Support... (off)",
-                     "-", "Licensing (off)", "About EZU... (off)"}));
+        QStringList({"EZU Documentation...", "Getting Started...", "Example Scenario Library...",
+                     "Capabilities and Limitations...", "-", "Orvalendrix Website...",
+                     "Contact and Technical Support...", "-", "Licensing", "About EZU..."}));
 }
 
 TEST_F(MenuBarTest, MenusCarryNoShortcutsAndToolbarHasOnlyItsThree) {
@@ -150,6 +150,41 @@ TEST_F(MenuBarTest, ToolbarItemsInOrder) {
     // The toolbar shows the menus' own actions.
     EXPECT_EQ(window.mainToolbar()->actions()[8],
               findActionByText(findMenuByTitle(&window, "Simulation"), "Start Simulation"));
+}
+
+TEST_F(MenuBarTest, ConfigurationEntriesRefreshAfterTheirDialogsCloseByAnyButton) {
+    Window window;
+    const struct {
+        const char* menu;
+        const char* entry;
+    } entries[] = {
+        {"Network Settings", "Providers..."},
+        {"Network Settings", "Sinkers..."},
+        {"Network Settings", "Inter-HUB Transmission Lines..."},
+        {"Economics", "Market Settlement Settings..."},
+    };
+    int hubs = 2;
+    for (const auto& e : entries) {
+        ++hubs; // changed behind the window's back: only a refresh shows it
+        g_hubs.resize(static_cast<std::size_t>(hubs));
+        g_externalProviders.resize(static_cast<std::size_t>(hubs));
+        DialogScript script;
+        script.then(rejectDialog());
+        script.run([&] { findActionByText(findMenuByTitle(&window, e.menu), e.entry)->trigger(); });
+        EXPECT_EQ(script.unexpectedDialogs(), 0) << e.entry;
+        EXPECT_EQ(window.metricValueLabels()[0]->text(), QString::number(hubs)) << e.entry;
+    }
+    // "External Providers..." asks for the HUB first; cancelling that refreshes too.
+    g_hubs.resize(7);
+    g_externalProviders.resize(7);
+    DialogScript script;
+    script.then(rejectDialog());
+    script.run([&] {
+        findActionByText(findMenuByTitle(&window, "Network Settings"), "External Providers...")
+            ->trigger();
+    });
+    EXPECT_EQ(script.titles(), QStringList({"Select HUB"}));
+    EXPECT_EQ(window.metricValueLabels()[0]->text(), "7");
 }
 
 TEST_F(MenuBarTest, ToggleLightDarkAppliesAndStoresTheTheme) {

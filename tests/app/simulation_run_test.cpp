@@ -15,21 +15,7 @@
 
 namespace {
 
-class SimulationRunTest : public GuiFixture {
-protected:
-    void SetUp() override {
-        GuiFixture::SetUp();
-        QString error;
-        ASSERT_TRUE(activateWorkspace(workspace.path(), error)) << error.toStdString();
-    }
-
-    void TearDown() override {
-        releaseWorkspace();
-        GuiFixture::TearDown();
-    }
-
-    QTemporaryDir workspace;
-};
+class SimulationRunTest : public WorkspaceGuiFixture {};
 
 TEST_F(SimulationRunTest, CompletedRunShowsItsLogAndResultsAvailable) {
     Window window;

@@ -92,20 +92,25 @@ QSize pngExportSize(const QRectF& sceneRect) {
                  std::max(1, static_cast<int>(std::ceil(h * scale))));
 }
 
+QImage renderGraphsImage(EzuGraphView* view) {
+    QImage image(pngExportSize(view->scene()->sceneRect()), QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        paintScene(view, painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    }
+    return image;
+}
+
 void exportGraphsPng(EzuGraphView* view) {
     const QRectF source = view->scene()->sceneRect();
     if (source.isEmpty()) {
         return;
     }
-    QImage image(pngExportSize(source), QImage::Format_ARGB32_Premultiplied);
+    const QImage image = renderGraphsImage(view);
     if (image.isNull()) {
         warn(view, QStringLiteral("Unable to allocate image."));
         return;
-    }
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        paintScene(view, painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
     }
     const QString path =
         askSaveTarget(view, {QStringLiteral("Export graphs"), QStringLiteral("graphs.png"),

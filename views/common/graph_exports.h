@@ -4,6 +4,7 @@
 // exports, the curve thickness dialog and the full-screen copy. Every failure is a warning
 // titled "Export"; a failed or cancelled export leaves an existing file as it was.
 
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QSize>
@@ -12,6 +13,9 @@ class EzuGraphView;
 
 // The PNG of a scene rectangle: twice its size, neither side above 8192 pixels.
 QSize pngExportSize(const QRectF& sceneRect);
+
+// The whole scene as the PNG export writes it; a null image when it cannot be allocated.
+QImage renderGraphsImage(EzuGraphView* view);
 
 void exportGraphsPng(EzuGraphView* view);
 void exportGraphsSvg(EzuGraphView* view);
