@@ -113,6 +113,39 @@ template <typename Predicate> std::size_t firstIndexWhere(std::size_t n, Predica
     return lo;
 }
 
+// Whether a device pixel column lies on a dash of the pen's pattern, the pattern laid along x
+// (a line folding up and down every pixel has no readable dashes along its length).
+class DashPhase {
+public:
+    DashPhase(const QPen& pen, double unit) : unit_(std::max(unit, 1e-9)) {
+        if (pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen) {
+            pattern_ = pen.dashPattern();
+            for (qreal length : pattern_) {
+                period_ += length;
+            }
+        }
+    }
+    bool on(long long column) const {
+        if (!(period_ > 0.0)) {
+            return true;
+        }
+        double position = std::fmod(static_cast<double>(column) / unit_, period_);
+        position += position < 0.0 ? period_ : 0.0;
+        for (qsizetype i = 0; i < pattern_.size(); ++i) {
+            if (position < pattern_[i]) {
+                return i % 2 == 0;
+            }
+            position -= pattern_[i];
+        }
+        return true;
+    }
+
+private:
+    double unit_;
+    QVector<qreal> pattern_;
+    double period_ = 0.0;
+};
+
 // Samples per device pixel column from which a curve is painted by columns.
 constexpr double kColumnDensity = 2.0;
 
@@ -339,32 +372,52 @@ void EzuCurveItem::paintColumns(QPainter* painter, double left, double right) co
     const auto columnX = [&](long long k) {
         return (static_cast<double>(k + firstColumn_) + 0.5) / scale;
     };
-    if (drawing_ == CurveDrawing::Bars) {
-        QVector<QLineF> lines;
-        for (long long k = from; k <= to; ++k) {
-            const Column& column = columns_[static_cast<std::size_t>(k)];
-            if (column.filled) {
-                lines.append(QLineF(columnX(k), column.low, columnX(k), column.high));
-            }
-        }
-        painter->drawLines(lines);
-        return;
-    }
-    PolylineSink sink(painter);
+    // Each column is the pen's width wide and spans what the curve covers in it: its lowest
+    // and highest value and, where the line runs on, the joint from the column before. Filled
+    // rectangles are far cheaper to rasterise than a polyline folding up and down every pixel.
+    const QPen pen = this->pen();
+    const double width = pen.widthF() > 0.0 ? pen.widthF() : 1.0 / scale;
+    const double half = width / 2.0;
+    const DashPhase dash(pen, width * scale);
+    QVector<QRectF> rects;
+    QVector<QLineF> jumps; // over empty columns
+    long long previous = -1;
     for (long long k = from; k <= to; ++k) {
         const Column& column = columns_[static_cast<std::size_t>(k)];
         if (!column.filled) {
-            continue; // a line between two filled columns crosses empty ones
+            continue;
         }
-        const double x = columnX(k);
-        if (column.joinsPrevious && sink.started()) {
-            sink.lineTo(QPointF(x, column.first));
+        double low = column.low;
+        double high = column.high;
+        if (column.joinsPrevious && previous >= 0) {
+            const Column& before = columns_[static_cast<std::size_t>(previous)];
+            if (previous == k - 1) {
+                low = std::min(low, static_cast<double>(before.last));
+                high = std::max(high, static_cast<double>(before.last));
+            } else {
+                jumps.append(QLineF(columnX(previous), before.last, columnX(k), column.first));
+            }
+        }
+        previous = k;
+        if (!dash.on(k + firstColumn_)) {
+            continue;
+        }
+        const QRectF rect(QPointF(columnX(k) - half, low - half),
+                          QPointF(columnX(k) + half, high + half));
+        QRectF* last = rects.isEmpty() ? nullptr : &rects.last();
+        if (last && last->top() == rect.top() && last->bottom() == rect.bottom() &&
+            last->right() >= rect.left()) {
+            last->setRight(rect.right());
         } else {
-            sink.moveTo(QPointF(x, column.first));
+            rects.append(rect);
         }
-        sink.lineTo(QPointF(x, column.low));
-        sink.lineTo(QPointF(x, column.high));
-        sink.lineTo(QPointF(x, column.last));
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(pen.color());
+    painter->drawRects(rects);
+    if (!jumps.isEmpty()) {
+        painter->setPen(pen);
+        painter->drawLines(jumps);
     }
 }
 
