@@ -36,11 +36,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <thread>
 
 namespace {
 
-using bench_support::residentBytes;
+// Bytes the heap has handed out (resident memory would count what earlier steps freed).
+double heapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
 
 SyntheticRunShape benchShape() {
     SyntheticRunShape shape{32, 5, 100000, 0.25};
@@ -157,10 +162,18 @@ void BM_HoverMoveWithRepaint(benchmark::State& state) {
 
 void BM_RedrawAfterCheck(benchmark::State& state) {
     useRun();
+    const CurveList catalogue = buildSeriesCatalogue(SeriesGroups::BStorage, false);
+    double shown = 0.0;
+    for (std::size_t i = 0; i < 20 && i < catalogue.size(); ++i) {
+        shown += static_cast<double>(catalogue[i].values.span().size_bytes());
+    }
+    const double before = heapBytes();
+    double added = 0.0;
     insideDialog([] { resultsGraphsDialog(nullptr, SeriesGroups::BStorage, false); },
                  [&](QWidget* dialog) {
                      auto* list = dialog->findChild<QListWidget*>();
                      checkFirst(list, 20);
+                     added = heapBytes() - before;
                      for (auto _ : state) {
                          state.PauseTiming();
                          list->item(19)->setCheckState(Qt::Unchecked);
@@ -169,8 +182,10 @@ void BM_RedrawAfterCheck(benchmark::State& state) {
                          list->item(19)->setCheckState(Qt::Checked);
                          settle();
                      }
-                     state.counters["curves"] = 20;
                  });
+    state.counters["curves"] = 20;
+    state.counters["shown_values_MB"] = shown / 1e6;
+    state.counters["view_added_MB"] = added / 1e6;
 }
 
 // Select All of the Topology power group, and the memory the view adds beside the catalogue.
@@ -180,7 +195,7 @@ void BM_SelectAllTopologyPower(benchmark::State& state) {
     for (const CurveRecord& curve : catalogue) {
         benchmark::DoNotOptimize(curve.values.span().data()); // the catalogue laid out
     }
-    const double before = residentBytes();
+    const double before = heapBytes();
     double added = 0.0;
     insideDialog([] { resultsGraphsDialog(nullptr, SeriesGroups::Topology, false); },
                  [&](QWidget* dialog) {
@@ -194,7 +209,7 @@ void BM_SelectAllTopologyPower(benchmark::State& state) {
                          all->click();
                          settle();
                      }
-                     added = residentBytes() - before;
+                     added = heapBytes() - before;
                  });
     const double bytes = catalogueValueBytes(catalogue);
     state.counters["curves"] = static_cast<double>(catalogue.size());
@@ -289,19 +304,19 @@ void BM_HeatmapThresholdEdit(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows.size());
 }
 
-// Samples the resident memory while a step runs.
+// Samples the heap while a step runs; the largest growth over the start.
 class PeakSampler {
 public:
-    PeakSampler() : baseline_(residentBytes()), thread_([this] {
+    PeakSampler() : baseline_(heapBytes()), thread_([this] {
         while (!stop_) {
-            peak_ = std::max(peak_.load(), residentBytes());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            peak_ = std::max(peak_.load(), heapBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }) {}
     double stop() {
         stop_ = true;
         thread_.join();
-        return std::max(peak_.load(), residentBytes()) - baseline_;
+        return std::max(peak_.load(), heapBytes()) - baseline_;
     }
 
 private:
