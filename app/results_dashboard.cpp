@@ -67,14 +67,15 @@ namespace {
 
 // The power reports of all kinds are the main window's "Generate All" / "Power" entry.
 QAction* powerReportsAction(Window* window) {
-    QAction* generateAll =
-        findActionByText(findMenuByTitle(window, QStringLiteral("Results")), QStringLiteral("Generate All"));
+    QAction* generateAll = findActionByText(findMenuByTitle(window, QStringLiteral("Results")),
+                                            QStringLiteral("Generate All"));
     return generateAll ? findActionByText(generateAll->menu(), QStringLiteral("Power")) : nullptr;
 }
 
 QString scenarioLine() {
     const QString path = QString::fromLocal8Bit(ezuProjectPath());
-    const QString name = path.isEmpty() ? QStringLiteral("Untitled scenario") : QFileInfo(path).fileName();
+    const QString name =
+        path.isEmpty() ? QStringLiteral("Untitled scenario") : QFileInfo(path).fileName();
     return name + QStringLiteral(" | Completed simulation");
 }
 

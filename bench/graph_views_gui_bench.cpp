@@ -136,28 +136,28 @@ double catalogueValueBytes(const CurveList& list) {
 // 20 curves of the B_Storage power group: power, energy, SOC and phase, four plots.
 void BM_HoverMoveWithRepaint(benchmark::State& state) {
     useRun();
-    insideDialog([] { resultsGraphsDialog(nullptr, SeriesGroups::BStorage, false); },
-                 [&](QWidget* dialog) {
-                     auto* list = dialog->findChild<QListWidget*>();
-                     auto* view = dialog->findChild<EzuGraphView*>();
-                     checkFirst(list, 20);
-                     PaintCounter counter(view->viewport());
-                     const QRectF area = view->registrations().front().plotArea;
-                     int k = 0;
-                     for (auto _ : state) {
-                         const QPointF scene(area.left() + area.width() * (0.2 + 0.003 * (k++ % 100)),
-                                             area.center().y());
-                         const QPointF local(view->mapFromScene(scene));
-                         QMouseEvent move(QEvent::MouseMove, local,
-                                          view->viewport()->mapToGlobal(local), Qt::NoButton,
-                                          Qt::NoButton, Qt::NoModifier);
-                         QApplication::sendEvent(view->viewport(), &move);
-                         settle();
-                     }
-                     state.counters["curves"] = static_cast<double>(view->registrations().size());
-                     state.counters["paints_per_move"] =
-                         static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
-                 });
+    insideDialog(
+        [] { resultsGraphsDialog(nullptr, SeriesGroups::BStorage, false); },
+        [&](QWidget* dialog) {
+            auto* list = dialog->findChild<QListWidget*>();
+            auto* view = dialog->findChild<EzuGraphView*>();
+            checkFirst(list, 20);
+            PaintCounter counter(view->viewport());
+            const QRectF area = view->registrations().front().plotArea;
+            int k = 0;
+            for (auto _ : state) {
+                const QPointF scene(area.left() + area.width() * (0.2 + 0.003 * (k++ % 100)),
+                                    area.center().y());
+                const QPointF local(view->mapFromScene(scene));
+                QMouseEvent move(QEvent::MouseMove, local, view->viewport()->mapToGlobal(local),
+                                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(view->viewport(), &move);
+                settle();
+            }
+            state.counters["curves"] = static_cast<double>(view->registrations().size());
+            state.counters["paints_per_move"] =
+                static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
+        });
 }
 
 void BM_RedrawAfterCheck(benchmark::State& state) {
@@ -293,26 +293,28 @@ void BM_HeatmapOpens(benchmark::State& state) {
 void BM_HeatmapThresholdEdit(benchmark::State& state) {
     useRun();
     const std::vector<HeatmapRow> rows = everyFactorRow();
-    insideDialog([&] { heatmapDialog(nullptr, rows); }, [&](QWidget* dialog) {
-        QDoubleSpinBox* warning = dialog->findChildren<QDoubleSpinBox*>().first();
-        int k = 0;
-        for (auto _ : state) {
-            warning->setValue(k++ % 2 == 0 ? 0.9 : 0.75);
-            settle();
-        }
-    });
+    insideDialog([&] { heatmapDialog(nullptr, rows); },
+                 [&](QWidget* dialog) {
+                     QDoubleSpinBox* warning = dialog->findChildren<QDoubleSpinBox*>().first();
+                     int k = 0;
+                     for (auto _ : state) {
+                         warning->setValue(k++ % 2 == 0 ? 0.9 : 0.75);
+                         settle();
+                     }
+                 });
     state.counters["rows"] = static_cast<double>(rows.size());
 }
 
 // Samples the heap while a step runs; the largest growth over the start.
 class PeakSampler {
 public:
-    PeakSampler() : baseline_(heapBytes()), thread_([this] {
-        while (!stop_) {
-            peak_ = std::max(peak_.load(), heapBytes());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }) {}
+    PeakSampler()
+        : baseline_(heapBytes()), thread_([this] {
+              while (!stop_) {
+                  peak_ = std::max(peak_.load(), heapBytes());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
     double stop() {
         stop_ = true;
         thread_.join();

@@ -57,8 +57,10 @@ TEST_F(ResultMenuCommandsTest, GraphEntriesPassTheirKindAndFamily) {
         const char* family;
         int group;
     };
-    const Case cases[] = {{"Hubs", "Power", 0},           {"Sinkers", "Power", 7},
-                          {"Transmission Lines", "Power", 5}, {"Consumers", "Economics", 2},
+    const Case cases[] = {{"Hubs", "Power", 0},
+                          {"Sinkers", "Power", 7},
+                          {"Transmission Lines", "Power", 5},
+                          {"Consumers", "Economics", 2},
                           {"External Providers", "Economics", 4}};
     for (const Case& c : cases) {
         int curves = -1;

@@ -34,8 +34,9 @@ QStringList describeGrid(QWidget* grid) {
         QStringList cells;
         for (int c = 0; c < layout->columnCount(); ++c) {
             QLayoutItem* item = layout->itemAtPosition(r, c);
-            if (!item || !item->widget() || (c > 0 && layout->itemAtPosition(r, c - 1) &&
-                                             layout->itemAtPosition(r, c - 1)->widget() == item->widget())) {
+            if (!item || !item->widget() ||
+                (c > 0 && layout->itemAtPosition(r, c - 1) &&
+                 layout->itemAtPosition(r, c - 1)->widget() == item->widget())) {
                 continue;
             }
             QWidget* w = item->widget();
@@ -60,8 +61,8 @@ TEST_F(ResultsDashboardTest, ValueTexts) {
 
 TEST_F(ResultsDashboardTest, GroupsStartOnFreshRows) {
     const std::vector<KeyMetric> metrics = {
-        {"", "first", "kW", 1},        {"Power", "a", "kW", 2}, {"Power", "b", "kW", 3},
-        {"Power", "c", "kW", 4},       {"Power", "d", "kW", 5}, {"Storage", "e", "kWh", NAN},
+        {"", "first", "kW", 1},  {"Power", "a", "kW", 2}, {"Power", "b", "kW", 3},
+        {"Power", "c", "kW", 4}, {"Power", "d", "kW", 5}, {"Storage", "e", "kWh", NAN},
     };
     std::unique_ptr<QWidget> grid(dashboardMetricGrid(metrics));
     // The empty group name equals the starting group: no title for it.
@@ -142,37 +143,38 @@ TEST_F(ResultsDashboardTest, ShowsTheMetricsAndLeadsToTheGraphs) {
     std::size_t topologyCurves = 0;
     std::size_t consumerCurves = 0;
     QStringList opened;
-    answerByTitle([&] { resultsDashboard(&window); }, [&](QWidget* dialog) {
-        opened << dialog->windowTitle();
-        if (dialog->windowTitle() != "Scenario Results Dashboard") {
-            if (auto* list = dialog->findChild<QListWidget*>()) {
-                (topologyCurves == 0 ? topologyCurves : consumerCurves) =
-                    static_cast<std::size_t>(list->count());
-            }
-            static_cast<QDialog*>(dialog)->reject();
-            return;
-        }
-        EXPECT_EQ(dialog->size(), QSize(1000, 720));
-        for (QLabel* label : dialog->findChildren<QLabel*>()) {
-            if (label->objectName().isEmpty()) {
-                labels << label->text();
-            }
-        }
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            buttons << button->text();
-            if (button->text() == "Power reports") {
-                reportsEnabled = button->isEnabled();
-            }
-        }
-        click(dialog, "Power graphs");
-        click(dialog, "Economics graphs");
-        click(dialog, "Stability graphs");
-        click(dialog, "Close");
-    });
-    EXPECT_EQ(opened, QStringList({"Scenario Results Dashboard",
-                                   "Results graphs \u2014 multiple selection",
-                                   "Results graphs \u2014 multiple selection",
-                                   "Stability / Graph Selection"}));
+    answerByTitle([&] { resultsDashboard(&window); },
+                  [&](QWidget* dialog) {
+                      opened << dialog->windowTitle();
+                      if (dialog->windowTitle() != "Scenario Results Dashboard") {
+                          if (auto* list = dialog->findChild<QListWidget*>()) {
+                              (topologyCurves == 0 ? topologyCurves : consumerCurves) =
+                                  static_cast<std::size_t>(list->count());
+                          }
+                          static_cast<QDialog*>(dialog)->reject();
+                          return;
+                      }
+                      EXPECT_EQ(dialog->size(), QSize(1000, 720));
+                      for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                          if (label->objectName().isEmpty()) {
+                              labels << label->text();
+                          }
+                      }
+                      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                          buttons << button->text();
+                          if (button->text() == "Power reports") {
+                              reportsEnabled = button->isEnabled();
+                          }
+                      }
+                      click(dialog, "Power graphs");
+                      click(dialog, "Economics graphs");
+                      click(dialog, "Stability graphs");
+                      click(dialog, "Close");
+                  });
+    EXPECT_EQ(
+        opened,
+        QStringList({"Scenario Results Dashboard", "Results graphs \u2014 multiple selection",
+                     "Results graphs \u2014 multiple selection", "Stability / Graph Selection"}));
     EXPECT_EQ(topologyCurves, buildSeriesCatalogue(6, false).size());
     EXPECT_EQ(consumerCurves, buildSeriesCatalogue(2, true).size());
     EXPECT_EQ(buttons, QStringList({"Power graphs", "Economics graphs", "Stability graphs",

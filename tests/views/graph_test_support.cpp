@@ -41,7 +41,7 @@ void GraphViewFixture::TearDown() {
 }
 
 const CurveRegistration& GraphViewFixture::addCurve(const CurveSamples& samples, const QRectF& area,
-                                              double timeSpan) {
+                                                    double timeSpan) {
     const auto k = static_cast<double>(view->registrations().size());
     auto* item = new EzuCurveItem(samples, {area, timeSpan, -1.0, 100.0},
                                   drawingForTemporalType(samples.temporalType));
@@ -66,8 +66,9 @@ QPoint GraphViewFixture::viewportPoint(const QPointF& scenePoint) const {
 
 void GraphViewFixture::moveMouse(const QPointF& scenePoint, Qt::MouseButtons buttons) {
     const QPoint local = viewportPoint(scenePoint);
-    QMouseEvent event(QEvent::MouseMove, QPointF(local), QPointF(view->viewport()->mapToGlobal(local)),
-                      Qt::NoButton, buttons, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, QPointF(local),
+                      QPointF(view->viewport()->mapToGlobal(local)), Qt::NoButton, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &event);
 }
 

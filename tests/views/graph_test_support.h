@@ -27,8 +27,8 @@ protected:
     // Draws and registers a curve in `area` (scene units) showing `timeSpan` hours; the legend
     // text goes below the area, one row per curve.
     const CurveRegistration& addCurve(const CurveSamples& samples,
-                                const QRectF& area = QRectF(90, 40, 760, 300),
-                                double timeSpan = 24.0);
+                                      const QRectF& area = QRectF(90, 40, 760, 300),
+                                      double timeSpan = 24.0);
 
     // The viewport position of a scene point.
     QPoint viewportPoint(const QPointF& scenePoint) const;

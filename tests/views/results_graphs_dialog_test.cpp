@@ -93,13 +93,13 @@ TEST_F(ResultsGraphsTest, ValueRangesArePaddedToRoundedLimits) {
     // Plots by key: [%], [EUR], [kW], [kWh]; their value labels at x 0, top to bottom. The
     // range starts at 0 both ways, so a plot of all zeros and one without a finite value both
     // get -0.1 to 0.1.
-    EXPECT_EQ(textsAtX(0), QStringList({"0.1", "0.06", "0.02", "-0.02", "-0.06", "-0.1",     //
-                                        "0.1", "0.06", "0.02", "-0.02", "-0.06", "-0.1",     //
-                                        "42", "33.6", "25.2", "16.8", "8.4", "0",            //
-                                        "14", "10.2", "6.4", "2.6", "-1.2", "-5"}));
-    EXPECT_EQ(textsAtX(90), QStringList({"Selected curves \u2014 [%]", "Selected curves \u2014 [EUR]",
-                                         "Selected curves \u2014 [kW]",
-                                         "Selected curves \u2014 [kWh]"}));
+    EXPECT_EQ(textsAtX(0), QStringList({"0.1", "0.06", "0.02", "-0.02", "-0.06", "-0.1", //
+                                        "0.1", "0.06", "0.02", "-0.02", "-0.06", "-0.1", //
+                                        "42",  "33.6", "25.2", "16.8",  "8.4",   "0",    //
+                                        "14",  "10.2", "6.4",  "2.6",   "-1.2",  "-5"}));
+    EXPECT_EQ(textsAtX(90),
+              QStringList({"Selected curves \u2014 [%]", "Selected curves \u2014 [EUR]",
+                           "Selected curves \u2014 [kW]", "Selected curves \u2014 [kWh]"}));
 }
 
 TEST_F(ResultsGraphsTest, PlotsStackByUnitWithTheirLegends) {
@@ -140,7 +140,8 @@ TEST_F(ResultsGraphsTest, PensRepeatEverySixCurves) {
     const auto& r = state.view->registrations();
     ASSERT_EQ(r.size(), 7u);
     const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
-    const char* light[] = {"#007c9e", "#b64c19", "#16734c", "#7845b2", "#a02f66", "#526b16", "#007c9e"};
+    const char* light[] = {"#007c9e", "#b64c19", "#16734c", "#7845b2",
+                           "#a02f66", "#526b16", "#007c9e"};
     for (int k = 0; k < 7; ++k) {
         const QPen pen = r[k].curveItem->pen();
         EXPECT_EQ(pen.style(), styles[k % 3]) << k;

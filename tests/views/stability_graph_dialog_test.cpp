@@ -105,9 +105,8 @@ TEST_F(StabilityGraphTest, WithoutResultsItRefuses) {
 }
 
 TEST_F(StabilityGraphTest, OnlyTheFirstDirectionIsShownAtFirst) {
-    EXPECT_EQ(tlsfDirections(),
-              QStringList({"HUB1 to HUB2", "HUB2 to HUB1", "HUB2 to HUB3", "HUB3 to HUB2",
-                           "HUB3 to HUB1", "HUB1 to HUB3"}));
+    EXPECT_EQ(tlsfDirections(), QStringList({"HUB1 to HUB2", "HUB2 to HUB1", "HUB2 to HUB3",
+                                             "HUB3 to HUB2", "HUB3 to HUB1", "HUB1 to HUB3"}));
     QStringList names;
     QStringList titles;
     DialogScript script = open([&](QWidget* dialog) {
@@ -115,17 +114,18 @@ TEST_F(StabilityGraphTest, OnlyTheFirstDirectionIsShownAtFirst) {
         titles = sceneTexts(dialog, 20);
     });
     EXPECT_EQ(script.titles(), QStringList({"Stability / Graph Selection"}));
-    EXPECT_EQ(names, QStringList({"SSF(t) [dimensionless]", "Total Sinker absorbed power [kW]",
-                                  "TLSF HUB1 to HUB2 [dimensionless]",
-                                  "Actual transfer HUB1 to HUB2 [kW]", "PSF(t) [dimensionless]",
-                                  "Total internal + external + battery AVAILABLE power [kW]",
-                                  "Available External Provider power [kW]",
-                                  "Actual External Provider purchased power [kW]",
-                                  "Available Battery Storage discharge power (start-of-step SOC) [kW]",
-                                  "Actual Battery Storage discharge power [kW]",
-                                  "Total Consumer requested power [kW]", "GSF(t) [dimensionless]",
-                                  "SSF(t) [dimensionless]", "TLSF HUB1 to HUB2 [dimensionless]",
-                                  "PSF(t) [dimensionless]"}));
+    EXPECT_EQ(names,
+              QStringList({"SSF(t) [dimensionless]", "Total Sinker absorbed power [kW]",
+                           "TLSF HUB1 to HUB2 [dimensionless]", "Actual transfer HUB1 to HUB2 [kW]",
+                           "PSF(t) [dimensionless]",
+                           "Total internal + external + battery AVAILABLE power [kW]",
+                           "Available External Provider power [kW]",
+                           "Actual External Provider purchased power [kW]",
+                           "Available Battery Storage discharge power (start-of-step SOC) [kW]",
+                           "Actual Battery Storage discharge power [kW]",
+                           "Total Consumer requested power [kW]", "GSF(t) [dimensionless]",
+                           "SSF(t) [dimensionless]", "TLSF HUB1 to HUB2 [dimensionless]",
+                           "PSF(t) [dimensionless]"}));
     EXPECT_EQ(titles, QStringList({"SSF / Total Sinker Power", kTlsfTitle,
                                    "PSF / Provider availability and Consumer demand",
                                    "GSF / SSF, directional TLSFs, PSF"}));
@@ -168,8 +168,8 @@ TEST_F(StabilityGraphTest, DeselectingEveryDirectionDropsTheTlsfGroup) {
     });
     script.run([] { stabilityGraphDialog(nullptr); });
     // (The script sees the graph dialog again once the selection has closed.)
-    EXPECT_EQ(script.titles().mid(0, 2),
-              QStringList({"Stability / Graph Selection", "TLSF \u2014 Transmission Line Selection"}));
+    EXPECT_EQ(script.titles().mid(0, 2), QStringList({"Stability / Graph Selection",
+                                                      "TLSF \u2014 Transmission Line Selection"}));
     EXPECT_FALSE(titles.contains(kTlsfTitle));
     EXPECT_TRUE(titles.contains("GSF / SSF, directional TLSFs, PSF"));
     EXPECT_TRUE(names.filter("TLSF").isEmpty());
@@ -194,14 +194,15 @@ TEST_F(StabilityGraphTest, FilteredDirectionsStaySelected) {
                 visible << list->item(i)->text();
             }
         }
-        EXPECT_EQ(visible, QStringList({"HUB1 to HUB2", "HUB2 to HUB1", "HUB3 to HUB1",
-                                        "HUB1 to HUB3"}));
+        EXPECT_EQ(visible,
+                  QStringList({"HUB1 to HUB2", "HUB2 to HUB1", "HUB3 to HUB1", "HUB1 to HUB3"}));
         selection->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     script.run([] { stabilityGraphDialog(nullptr); });
-    EXPECT_EQ(names.filter("TLSF"),
-              QStringList({"TLSF HUB1 to HUB2 [dimensionless]", "TLSF HUB3 to HUB2 [dimensionless]",
-                           "TLSF HUB1 to HUB2 [dimensionless]", "TLSF HUB3 to HUB2 [dimensionless]"}));
+    EXPECT_EQ(
+        names.filter("TLSF"),
+        QStringList({"TLSF HUB1 to HUB2 [dimensionless]", "TLSF HUB3 to HUB2 [dimensionless]",
+                     "TLSF HUB1 to HUB2 [dimensionless]", "TLSF HUB3 to HUB2 [dimensionless]"}));
 }
 
 TEST_F(StabilityGraphTest, CancelKeepsTheDirections) {

@@ -131,7 +131,8 @@ TEST_F(HeatmapDialogTest, AxisUnderTheRows) {
     QStringList labels;
     script.then([&](QWidget* dialog) {
         for (QGraphicsItem* item : dialog->findChild<EzuGraphView*>()->scene()->items()) {
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->pos().y() >= 60) {
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                text && text->pos().y() >= 60) {
                 labels << text->toPlainText() + "@" + QString::number(text->pos().x());
             }
         }
@@ -139,8 +140,8 @@ TEST_F(HeatmapDialogTest, AxisUnderTheRows) {
     });
     script.run([] { heatmapDialog(nullptr, {row("a", {0, 12}, {1, 1})}); });
     labels.sort();
-    EXPECT_EQ(labels, QStringList({"0@258", "10@908", "12@1038", "2@388", "4@518", "6@648",
-                                   "8@778", "Time [h]@660"}));
+    EXPECT_EQ(labels, QStringList({"0@258", "10@908", "12@1038", "2@388", "4@518", "6@648", "8@778",
+                                   "Time [h]@660"}));
 }
 
 // Rows from the stability graph dialog's choice, on a run with three HUBs and three lines.
@@ -162,7 +163,8 @@ protected:
         DialogScript script;
         script.then([&labels](QWidget* dialog) {
             for (QGraphicsItem* item : dialog->findChild<EzuGraphView*>()->scene()->items()) {
-                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->pos().x() == 0) {
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    text && text->pos().x() == 0) {
                     labels.prepend(text->toPlainText()); // items() is topmost first
                 }
             }

@@ -118,6 +118,10 @@ bool writeCurveCsv(std::ostream& out, const CurveSamples& curve) {
 }
 
 bool writeCurveCsv(std::ostream& out, const CurveRecord& curve) {
-    return writeCurveCsv(out, CurveSamples{curve.name, curve.times.span(), curve.values.span(),
-                                           curve.boundaries.span(), curve.temporalType, {}});
+    return writeCurveCsv(out, CurveSamples{curve.name,
+                                           curve.times.span(),
+                                           curve.values.span(),
+                                           curve.boundaries.span(),
+                                           curve.temporalType,
+                                           {}});
 }

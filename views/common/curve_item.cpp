@@ -176,8 +176,7 @@ bool hasIntervalBoundaries(const CurveSamples& samples) {
     return true;
 }
 
-EzuCurveItem::EzuCurveItem(CurveSamples samples, const PlotMapping& mapping,
-                           CurveDrawing drawing)
+EzuCurveItem::EzuCurveItem(CurveSamples samples, const PlotMapping& mapping, CurveDrawing drawing)
     : samples_(std::move(samples)), mapping_(mapping), drawing_(drawing) {
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     setBrush(Qt::NoBrush);
@@ -305,13 +304,14 @@ QPainterPath EzuCurveItem::path() const {
     return path;
 }
 
-std::pair<std::size_t, std::size_t> EzuCurveItem::elementsBetween(double left,
-                                                                  double right) const {
+std::pair<std::size_t, std::size_t> EzuCurveItem::elementsBetween(double left, double right) const {
     // Elements are ordered by position: the first that reaches `left`, the first that starts
     // after `right`; one more on each side keeps the joints at the edges.
     const std::size_t n = elementCount();
-    const std::size_t first = firstIndexWhere(n, [&](std::size_t i) { return elementEnd(i) >= left; });
-    const std::size_t end = firstIndexWhere(n, [&](std::size_t i) { return elementStart(i) > right; });
+    const std::size_t first =
+        firstIndexWhere(n, [&](std::size_t i) { return elementEnd(i) >= left; });
+    const std::size_t end =
+        firstIndexWhere(n, [&](std::size_t i) { return elementStart(i) > right; });
     return {first > 0 ? first - 1 : 0, std::min(n, end + 1)};
 }
 
@@ -353,9 +353,7 @@ void EzuCurveItem::buildColumns(double scale) const {
 void EzuCurveItem::paintColumns(QPainter* painter, double left, double right) const {
     const double scale = columnScale_;
     const auto count = static_cast<long long>(columns_.size());
-    const auto filled = [&](long long k) {
-        return columns_[static_cast<std::size_t>(k)].filled;
-    };
+    const auto filled = [&](long long k) { return columns_[static_cast<std::size_t>(k)].filled; };
     // Column indices relative to the first; widened to the next filled column on each side so
     // that a line running on from outside the exposed range is drawn in it too.
     long long from = std::max(0LL, static_cast<long long>(std::floor(left * scale)) - firstColumn_);

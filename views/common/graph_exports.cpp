@@ -139,22 +139,21 @@ void exportGraphsSvg(EzuGraphView* view) {
     const double w = source.width();
     const double h = source.height();
     bool started = false;
-    const SaveOutcome outcome =
-        saveThroughSaveFile(path, QIODevice::NotOpen, [&](QSaveFile& file) {
-            QSvgGenerator generator;
-            generator.setOutputDevice(&file);
-            generator.setSize(QSize(std::max(1, static_cast<int>(std::ceil(w))),
-                                    std::max(1, static_cast<int>(std::ceil(h)))));
-            generator.setViewBox(QRectF(0, 0, w, h));
-            QPainter painter;
-            started = painter.begin(&generator);
-            if (!started) {
-                return false;
-            }
-            paintScene(view, painter, QRectF(0, 0, w, h));
-            painter.end(); // a failed write shows when the file is finished
-            return true;
-        });
+    const SaveOutcome outcome = saveThroughSaveFile(path, QIODevice::NotOpen, [&](QSaveFile& file) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setSize(QSize(std::max(1, static_cast<int>(std::ceil(w))),
+                                std::max(1, static_cast<int>(std::ceil(h)))));
+        generator.setViewBox(QRectF(0, 0, w, h));
+        QPainter painter;
+        started = painter.begin(&generator);
+        if (!started) {
+            return false;
+        }
+        paintScene(view, painter, QRectF(0, 0, w, h));
+        painter.end(); // a failed write shows when the file is finished
+        return true;
+    });
     if (!outcome.saved()) {
         warn(view, started || outcome.step == SaveOutcome::OpenFailed
                        ? outcome.errorText
@@ -193,9 +192,9 @@ bool saveCurveCsv(EzuGraphView* view, const QString& path) {
 void askCurveThickness(EzuGraphView* view) {
     bool accepted = false;
     const double initial = view->curveThickness() > 0.0 ? view->curveThickness() : 2.0;
-    const double width = QInputDialog::getDouble(
-        view, QStringLiteral("Curve thickness"), QStringLiteral("Width (scene units)"), initial,
-        0.5, 10.0, 1, &accepted, Qt::WindowFlags(), 1.0);
+    const double width = QInputDialog::getDouble(view, QStringLiteral("Curve thickness"),
+                                                 QStringLiteral("Width (scene units)"), initial,
+                                                 0.5, 10.0, 1, &accepted, Qt::WindowFlags(), 1.0);
     if (accepted) {
         view->setCurveThickness(width);
     }
@@ -217,7 +216,7 @@ void showFullScreenInspection(EzuGraphView* view) {
     // not become modal).
     dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);
     // Once the dialog is shown and the layout has given the copy its full-screen size.
-    QTimer::singleShot(0, copy,
-                       [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); });
+    QTimer::singleShot(
+        0, copy, [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); });
     dialog.exec();
 }

@@ -6,8 +6,8 @@
 
 #include <QImage>
 #include <QRectF>
-#include <QString>
 #include <QSize>
+#include <QString>
 
 class EzuGraphView;
 
