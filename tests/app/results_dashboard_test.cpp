@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "bench/synthetic_results.h"
+#include "dialog_test_helpers.h"
 #include "engine/results_state.h"
 #include "gui_test_support.h"
 #include "results/series_catalogue.h"
@@ -99,16 +100,6 @@ TEST_F(ResultsDashboardTest, RefusesWithoutCompletedResults) {
     }
 }
 
-void click(QWidget* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
-
 // Answers every modal dialog while `command` runs: the first time a title is seen, `answer`
 // gets the dialog (outside the timer, so that it may open nested dialogs); dialogs seen again
 // are left alone.
@@ -166,10 +157,10 @@ TEST_F(ResultsDashboardTest, ShowsTheMetricsAndLeadsToTheGraphs) {
                               reportsEnabled = button->isEnabled();
                           }
                       }
-                      click(dialog, "Power graphs");
-                      click(dialog, "Economics graphs");
-                      click(dialog, "Stability graphs");
-                      click(dialog, "Close");
+                      clickButton(dialog, "Power graphs");
+                      clickButton(dialog, "Economics graphs");
+                      clickButton(dialog, "Stability graphs");
+                      clickButton(dialog, "Close");
                   });
     EXPECT_EQ(
         opened,

@@ -1,3 +1,4 @@
+#include "graph_test_support.h"
 #include "views/common/curve_csv.h"
 #include "views/common/number_text.h"
 
@@ -11,13 +12,8 @@ namespace {
 
 CurveRecord curve(std::string name, TemporalType type, std::vector<double> times,
                   std::vector<double> values, std::vector<double> boundaries) {
-    CurveRecord record;
-    record.name = std::move(name);
-    record.temporalType = type;
-    record.times = std::move(times);
-    record.values = std::move(values);
-    record.boundaries = std::move(boundaries);
-    return record;
+    return curveRecord(type, std::move(times), std::move(values), std::move(boundaries),
+                       std::move(name));
 }
 
 std::string rows(const CurveRecord& record, bool* accepted = nullptr) {

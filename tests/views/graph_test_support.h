@@ -12,12 +12,18 @@
 #include <memory>
 #include <vector>
 
+CurveRecord curveRecord(TemporalType type, std::vector<double> times, std::vector<double> values,
+                        std::vector<double> boundaries = {}, std::string name = "curve");
+
 CurveSamples samplesOf(TemporalType type, std::vector<double> times, std::vector<double> values,
                        std::vector<double> boundaries = {}, std::string name = "curve");
 
 // An interval-rate curve over the given boundaries.
 CurveSamples intervalCurve(std::string name, std::vector<double> boundaries,
                            std::vector<double> values);
+
+// The texts of the scene's text items standing exactly at x, top to bottom.
+QStringList sceneTextsAt(const QGraphicsScene* scene, double x);
 
 class GraphViewFixture : public GuiFixture {
 protected:

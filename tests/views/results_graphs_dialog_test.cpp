@@ -1,6 +1,6 @@
 #include "views/results_graphs_dialog.h"
 
-#include "app/main_window.h"
+#include "app/dialog_test_helpers.h"
 #include "app/theme.h"
 #include "bench/synthetic_results.h"
 #include "graph_test_support.h"
@@ -57,21 +57,7 @@ protected:
         return record;
     }
 
-    // Texts at exactly x, top to bottom.
-    QStringList textsAtX(double x) const {
-        std::vector<std::pair<double, QString>> found;
-        for (QGraphicsItem* item : state.scene->items()) {
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->pos().x() == x) {
-                found.push_back({text->pos().y(), text->toPlainText()});
-            }
-        }
-        std::sort(found.begin(), found.end());
-        QStringList texts;
-        for (const auto& [y, t] : found) {
-            texts << t;
-        }
-        return texts;
-    }
+    QStringList textsAtX(double x) const { return sceneTextsAt(state.scene, x); }
 
     QDialog dialog;
     ResultsGraphsState state;
@@ -203,20 +189,12 @@ TEST_F(ResultsGraphsDialogTest, OpensWithTheFirstCurveAndSelectsAllInOneRedraw) 
         EXPECT_EQ(view->registrations()[0].name, list->item(0)->text());
         changes = 0;
         QObject::connect(list, &QListWidget::itemChanged, [&changes] { ++changes; });
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == "Select All") {
-                button->click();
-                afterAll = view->registrations().size();
-            }
-        }
+        clickButton(dialog, "Select All");
+        afterAll = view->registrations().size();
         EXPECT_EQ(changes, 0); // no redraw per item
         EXPECT_EQ(afterAll, static_cast<std::size_t>(list->count()));
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == "Deselect All") {
-                button->click();
-                afterNone = view->registrations().size();
-            }
-        }
+        clickButton(dialog, "Deselect All");
+        afterNone = view->registrations().size();
         // Signals are on again: a single check redraws.
         list->item(1)->setCheckState(Qt::Checked);
         EXPECT_EQ(view->registrations().size(), 1u);

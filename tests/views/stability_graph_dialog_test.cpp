@@ -1,5 +1,6 @@
 #include "views/stability_graph_dialog.h"
 
+#include "app/dialog_test_helpers.h"
 #include "bench/synthetic_results.h"
 #include "graph_test_support.h"
 #include "views/tlsf_line_selection_dialog.h"
@@ -20,16 +21,6 @@
 
 namespace {
 
-void click(QWidget* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
-
 QStringList registeredNames(QWidget* dialog) {
     QStringList names;
     for (const CurveRegistration& r : dialog->findChild<EzuGraphView*>()->registrations()) {
@@ -39,18 +30,7 @@ QStringList registeredNames(QWidget* dialog) {
 }
 
 QStringList sceneTexts(QWidget* dialog, double x) {
-    std::vector<std::pair<double, QString>> found;
-    for (QGraphicsItem* item : dialog->findChild<EzuGraphView*>()->scene()->items()) {
-        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->pos().x() == x) {
-            found.push_back({text->pos().y(), text->toPlainText()});
-        }
-    }
-    std::sort(found.begin(), found.end());
-    QStringList texts;
-    for (const auto& [y, t] : found) {
-        texts << t;
-    }
-    return texts;
+    return sceneTextsAt(dialog->findChild<EzuGraphView*>()->scene(), x);
 }
 
 void setGroups(QWidget* dialog, std::initializer_list<bool> checked) {
@@ -156,14 +136,14 @@ TEST_F(StabilityGraphTest, DeselectingEveryDirectionDropsTheTlsfGroup) {
     QStringList titles;
     DialogScript script;
     script.then([&](QWidget* dialog) {
-        click(dialog, "Select TLSF directions...");
+        clickButton(dialog, "Select TLSF directions...");
         names = registeredNames(dialog);
         titles = sceneTexts(dialog, 20);
         static_cast<QDialog*>(dialog)->reject();
     });
     script.then([](QWidget* selection) {
         EXPECT_EQ(selection->findChild<QListWidget*>()->count(), 6);
-        click(selection, "Deselect All");
+        clickButton(selection, "Deselect All");
         static_cast<QDialog*>(selection)->accept();
     });
     script.run([] { stabilityGraphDialog(nullptr); });
@@ -180,7 +160,7 @@ TEST_F(StabilityGraphTest, FilteredDirectionsStaySelected) {
     QStringList names;
     DialogScript script;
     script.then([&](QWidget* dialog) {
-        click(dialog, "Select TLSF directions...");
+        clickButton(dialog, "Select TLSF directions...");
         names = registeredNames(dialog);
         static_cast<QDialog*>(dialog)->reject();
     });
@@ -209,7 +189,7 @@ TEST_F(StabilityGraphTest, CancelKeepsTheDirections) {
     QSet<QString> selected{"HUB1 to HUB2"};
     DialogScript script;
     script.then([](QWidget* selection) {
-        click(selection, "Select All");
+        clickButton(selection, "Select All");
         static_cast<QDialog*>(selection)->reject();
     });
     bool accepted = true;
@@ -223,7 +203,7 @@ TEST_F(StabilityGraphTest, NoGroupShowsOnlyTheHint) {
     std::size_t curves = 1;
     open([&](QWidget* dialog) {
         setGroups(dialog, {false, false, false, false});
-        click(dialog, "Show selected graphs");
+        clickButton(dialog, "Show selected graphs");
         texts = sceneTexts(dialog, 20);
         curves = dialog->findChild<EzuGraphView*>()->registrations().size();
     });
@@ -239,7 +219,7 @@ TEST_F(StabilityGraphTest, TickingABoxAloneDoesNotRedraw) {
         before = registeredNames(dialog).size();
         setGroups(dialog, {true, false, false, false});
         after = registeredNames(dialog).size();
-        click(dialog, "Select All");
+        clickButton(dialog, "Select All");
         all = registeredNames(dialog).size();
     });
     EXPECT_EQ(before, after);
