@@ -1,6 +1,6 @@
 #include "views/common/curve_csv.h"
 
-#include "views/common/number_text.h"
+#include "app/common/number_text.h"
 
 #include <cmath>
 #include <cstring>

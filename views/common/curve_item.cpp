@@ -216,31 +216,54 @@ bool EzuCurveItem::continuesFrom(std::size_t i) const {
 
 void EzuCurveItem::computeExtent() {
     drawable_ = isIntervalDrawing(drawing_) ? hasIntervalBoundaries(samples_) : true;
-    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
-    double previousX = -INFINITY;
     const std::size_t n = elementCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!isIntervalDrawing(drawing_)) {
+    const auto values = samples_.values;
+    double low = INFINITY, high = -INFINITY;   // of the defined values
+    double start = INFINITY, end = -INFINITY; // h, of the defined elements
+    if (isIntervalDrawing(drawing_)) {
+        std::size_t first = n, last = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = values[i];
+            if (std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+                first = std::min(first, i);
+                last = i;
+            }
+        }
+        if (first < n) {
+            start = samples_.boundaries[first];
+            end = samples_.boundaries[last + 1];
+        }
+    } else {
+        const auto times = samples_.times;
+        double previous = -INFINITY;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = times[i];
             // Columns and the visible range are found by position: that needs times in order.
-            const double t = samples_.times[i];
-            ordered_ = ordered_ && std::isfinite(t) && mapping_.x(t) >= previousX;
-            previousX = std::isfinite(t) ? mapping_.x(t) : previousX;
-        }
-        if (!elementDefined(i)) {
-            continue;
-        }
-        const double y = elementY(i);
-        left = std::min(left, elementStart(i));
-        right = std::max(right, elementEnd(i));
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        if (drawing_ == CurveDrawing::Bars) {
-            top = std::min(top, mapping_.y(0.0));
-            bottom = std::max(bottom, mapping_.y(0.0));
+            ordered_ = ordered_ && std::isfinite(t) && t >= previous;
+            previous = std::isfinite(t) ? t : previous;
+            const double v = values[i];
+            if (std::isfinite(t) && std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+                start = std::min(start, t);
+                end = std::max(end, t);
+            }
         }
     }
-    hasExtent_ = left <= right;
-    extent_ = hasExtent_ ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
+    hasExtent_ = low <= high;
+    if (!hasExtent_) {
+        extent_ = QRectF();
+        return;
+    }
+    if (drawing_ == CurveDrawing::Bars) {
+        low = std::min(low, 0.0);
+        high = std::max(high, 0.0);
+    }
+    extent_ = QRectF(QPointF(mapping_.x(start), mapping_.y(low)),
+                     QPointF(mapping_.x(end), mapping_.y(high)))
+                  .normalized();
 }
 
 QRectF EzuCurveItem::boundingRect() const {

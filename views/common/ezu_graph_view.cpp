@@ -1,8 +1,8 @@
 #include "views/common/ezu_graph_view.h"
 
+#include "app/common/number_text.h"
 #include "views/common/curve_item.h"
 #include "views/common/graph_exports.h"
-#include "views/common/number_text.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QContextMenuEvent>
