@@ -1,5 +1,6 @@
 #include "views/flow_view.h"
 
+#include "app/common/number_text.h"
 #include "engine/engine_interface.h"
 #include "results/series_catalogue.h"
 #include "views/common/arrowhead.h"
@@ -10,7 +11,6 @@
 #include "views/common/item_data_keys.h"
 #include "views/common/network_colours.h"
 #include "views/common/network_view_setup.h"
-#include "views/common/number_text.h"
 #include "views/common/playback_controller.h"
 #include "views/common/ring_positions.h"
 #include "views/common/scene_text.h"

@@ -1,8 +1,8 @@
 #include "views/hub_detail_scene.h"
 
+#include "app/common/number_text.h"
 #include "views/common/arrowhead.h"
 #include "views/common/graph_style.h"
-#include "views/common/number_text.h"
 #include "views/common/scene_text.h"
 
 #include <QGraphicsPathItem>

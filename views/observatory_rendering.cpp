@@ -1,12 +1,12 @@
 #include "views/observatory_rendering.h"
 
+#include "app/common/number_text.h"
 #include "views/common/arrowhead.h"
 #include "views/common/directed_segment.h"
 #include "views/common/ezu_flow_graphics_view.h"
 #include "views/common/graph_style.h"
 #include "views/common/item_data_keys.h"
 #include "views/common/network_colours.h"
-#include "views/common/number_text.h"
 #include "views/common/scene_text.h"
 #include "views/hub_detail_scene.h"
 
@@ -62,23 +62,36 @@ public:
             table->setRowCount(0);
             table->setRowCount(rows);
         }
-        std::size_t i = 0;
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns_; ++column) {
-                const QString& text = cells_[i++];
-                QTableWidgetItem* item = table->item(row, column);
-                if (item == nullptr) {
-                    item = new QTableWidgetItem(text);
-                    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                    table->setItem(row, column, item);
-                } else if (item->text() != text) {
-                    item->setText(text);
+        if (rows == 0) {
+            return;
+        }
+        QAbstractItemModel* model = table->model();
+        {
+            // One change for the whole table: cell by cell, every change would have the
+            // header measure every row of its column again.
+            const QSignalBlocker blocker(model);
+            std::size_t i = 0;
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < columns_; ++column) {
+                    setCell(table, row, column, cells_[i++]);
                 }
             }
         }
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns_ - 1));
     }
 
 private:
+    static void setCell(QTableWidget* table, int row, int column, const QString& text) {
+        QTableWidgetItem* item = table->item(row, column);
+        if (item == nullptr) {
+            item = new QTableWidgetItem(text);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            table->setItem(row, column, item);
+        } else if (item->text() != text) {
+            item->setText(text);
+        }
+    }
+
     int columns_;
     std::vector<QString> cells_;
 };

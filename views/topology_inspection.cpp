@@ -1,11 +1,11 @@
 #include "views/topology_inspection.h"
 
+#include "app/common/number_text.h"
 #include "app/main_window.h"
 #include "engine/engine_interface.h"
 #include "views/common/fit_to_items.h"
 #include "views/common/item_data_keys.h"
 #include "views/common/network_view_setup.h"
-#include "views/common/number_text.h"
 #include "views/common/ring_positions.h"
 #include "views/common/scene_text.h"
 #include "views/common/top_view.h"
