@@ -4,6 +4,7 @@
 #include "views/common/arrowhead.h"
 #include "views/common/graph_style.h"
 #include "views/common/scene_text.h"
+#include "views/common/stroke_path_item.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
@@ -170,7 +171,7 @@ void paintHubFlowCard(HubCardContext& context, const QString& text, double power
     connector.lineTo(135.0 * s, 0.0);
     connector.lineTo(135.0 * s, y);
     connector.lineTo(190.0 * s, y);
-    context.scene->addPath(connector, QPen(colour, 2.0), Qt::NoBrush);
+    addStrokePath(context.scene, connector, QPen(colour, 2.0));
     if (std::isfinite(power) && std::fabs(power) > 1e-9) {
         const double o = incoming ? -s : s; // towards the HUB box for incoming power
         addArrowhead(context.scene,

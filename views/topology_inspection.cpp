@@ -8,6 +8,7 @@
 #include "views/common/network_view_setup.h"
 #include "views/common/ring_positions.h"
 #include "views/common/scene_text.h"
+#include "views/common/stroke_path_item.h"
 #include "views/common/top_view.h"
 
 #include <QDialog>
@@ -96,10 +97,11 @@ void drawOverviewLines(TopologyInspectionContext& context, const std::vector<QPo
         if (line.hubA < 0 || line.hubA >= n || line.hubB < 0 || line.hubB >= n) {
             continue;
         }
-        QGraphicsPathItem* item = context.scene->addPath(
+        QGraphicsPathItem* item = addStrokePath(
+            context.scene,
             linePath(positions[static_cast<std::size_t>(line.hubA)],
                      positions[static_cast<std::size_t>(line.hubB)], line.hubA < line.hubB),
-            pen, Qt::NoBrush);
+            pen);
         item->setZValue(-2.0);
         item->setToolTip(lineToolTip(line));
     }

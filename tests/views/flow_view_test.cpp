@@ -289,6 +289,18 @@ TEST_F(FlowDirectionTest, PushAndPopByDoubleClickAndScope) {
     EXPECT_EQ(context.selectedHub, -1);
 }
 
+TEST_F(FlowViewTest, PopWorksBesideTheConnectorsOfTheDetail) {
+    installEmptyHubs(1);
+    g_hubs[0].consumers = {resource("C1", 5), resource("C2", 5)};
+    recordQuietRun(1);
+    auto flow = open();
+    selectFlowHub(flow->context, 0);
+    // Between the HUB box and the cards, where the connectors' legs turn: no item is hit.
+    EXPECT_EQ(flow->context.view->itemAt(flow->context.view->mapFromScene(120, 30)), nullptr);
+    doubleClick(flow->context.view, {120, 30});
+    EXPECT_EQ(flow->context.selectedHub, -1);
+}
+
 TEST_F(FlowDirectionTest, FrameChangesKeepZoomAndCentreWhileZoomButtonsStopAtTheEnds) {
     auto flow = open();
     FlowViewContext& context = flow->context;

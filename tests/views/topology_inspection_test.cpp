@@ -285,6 +285,17 @@ TEST_F(TopologyInspectionTest, ToolTipsFollowTheCursorAndHideOverEmptySpace) {
     EXPECT_TRUE(toolTipHides());
 }
 
+TEST_F(TopologyInspectionTest, LinePathsTakeNoToolTipInTheAreaTheirLegsEnclose) {
+    installEmptyHubs(4);
+    addLine(0, 1, 10, 1, 1); // (120, 0) → (53, 0) → (53, 120) → (0, 120)
+    auto inspection = open();
+    TopView* view = inspection->context.view;
+    EXPECT_EQ(toolTipAt(view, {53, 60}),
+              itemsOf<QGraphicsPathItem>(sceneOf(*inspection))[0]->toolTip());
+    toolTipAt(view, {70, 30}); // between the legs, away from the line
+    EXPECT_TRUE(toolTipHides());
+}
+
 TEST_F(TopologyInspectionTest, DialogLayoutAndFit) {
     installEmptyHubs(3);
     auto inspection = open();
