@@ -3,6 +3,7 @@
 #include "app/common/number_text.h"
 #include "views/common/arrowhead.h"
 #include "views/common/graph_style.h"
+#include "views/common/line_direction.h"
 #include "views/common/scene_text.h"
 #include "views/common/stroke_path_item.h"
 
@@ -99,13 +100,11 @@ void paintLineCards(HubCardContext& context, int hub, const IntervalSnapshot& sn
             continue;
         }
         const int other = atA ? line.hubB : line.hubA;
-        const double out = atA ? snapshot.lineSentForward[i] : snapshot.lineSentReverse[i];
-        const double in = atA ? snapshot.lineSentReverse[i] : snapshot.lineSentForward[i];
+        const LineDirection outgoing = lineDirection(line, i, snapshot, atA);
+        const double out = outgoing.sent;
+        const double in = lineDirection(line, i, snapshot, !atA).sent;
         const double eta = atA ? line.efficiencyBA : line.efficiencyAB;
-        const std::vector<double>& capacities =
-            atA ? snapshot.lineCapacityForward : snapshot.lineCapacityReverse;
-        const double capacity =
-            i < capacities.size() ? capacities[i] : (atA ? line.capacityAB : line.capacityBA);
+        const double capacity = outgoing.capacity;
         const QString lineNumbers = QString::number(other + 1) + QStringLiteral(" (line ") +
                                     QString::number(i + 1) + QStringLiteral(")\n");
         paintHubFlowCard(context,

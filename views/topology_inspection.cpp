@@ -5,6 +5,7 @@
 #include "engine/engine_interface.h"
 #include "views/common/fit_to_items.h"
 #include "views/common/item_data_keys.h"
+#include "views/common/line_direction.h"
 #include "views/common/network_view_setup.h"
 #include "views/common/ring_positions.h"
 #include "views/common/scene_text.h"
@@ -94,7 +95,7 @@ void drawOverviewLines(TopologyInspectionContext& context, const std::vector<QPo
     const int n = static_cast<int>(positions.size());
     const QPen pen(QColor(context.colours.muted), 2.0, Qt::SolidLine);
     for (const LineRecord& line : ezuLines()) {
-        if (line.hubA < 0 || line.hubA >= n || line.hubB < 0 || line.hubB >= n) {
+        if (!lineWithinHubs(line, n)) {
             continue;
         }
         QGraphicsPathItem* item = addStrokePath(
