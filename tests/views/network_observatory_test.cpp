@@ -363,6 +363,13 @@ TEST_F(ObservatorySampleTest, CurvesNeedTheirTimeToMatchTheSample) {
         QStringList({"HUB 1", "0.1 EUR/kWh", "HUB 2", "N/A EUR/kWh", "HUB 3", "0.3 EUR/kWh"}));
     EXPECT_EQ(observatory->context.hubsTable->item(2, 6)->text(), "0.3");
     EXPECT_EQ(observatory->context.hubsTable->item(1, 6)->text(), "N/A");
+
+    // One curve missing: no HUB may read its neighbour's values, so none shows one.
+    valuation.erase(valuation.begin() + 2);
+    observatory->context.valuation = HubValuationCurves(shareCurves(valuation), 3);
+    render(*observatory);
+    EXPECT_EQ(tableRows(observatory->context.hubsTable).join("\n").count("| N/A"), 4);
+    EXPECT_EQ(observatory->context.hubsTable->item(2, 6)->text(), "N/A");
 }
 
 TEST_F(ObservatorySampleTest, StabilityTableAndLayer) {
