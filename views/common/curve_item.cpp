@@ -52,10 +52,7 @@ public:
         }
         run_ << p;
         if (run_.size() >= kChunk) {
-            const QPointF last = run_.constLast();
-            flush();
-            run_.clear();
-            run_ << last;
+            flush(); // keeps the last point, where the next chunk starts
         }
     }
 

@@ -55,9 +55,11 @@ SyntheticRunShape benchShape() {
     return shape;
 }
 
+// The run and the light theme, once.
 void useRun() {
     static bool filled = false;
     if (!filled) {
+        applyTheme(false);
         fillSyntheticRun(benchShape());
         filled = true;
     }
@@ -377,15 +379,3 @@ BENCHMARK(BM_HeatmapThresholdEdit)->Unit(benchmark::kMillisecond)->Iterations(20
 BENCHMARK(BM_CurveCsvOfTwentyCurves)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    applyTheme(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
