@@ -5,10 +5,10 @@
 // measured step ends with the layout and repaint it causes.
 //
 // The run's shape comes from EZU_BENCH_SHAPE ("HUBs,intervals", default "32,100000").
+// Big shapes run one at a time: flock /tmp/ezu-bigmem.lock build-rel/bench/network_views_bench
 
-#include "app/theme.h"
 #include "bench/bench_support.h"
-#include "bench/synthetic_results.h"
+#include "bench/gui/gui_bench_support.h"
 #include "results/result_store.h"
 #include "views/common/playback_controller.h"
 #include "views/flow_view.h"
@@ -25,39 +25,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <malloc.h>
-
 namespace {
 
-// Bytes the heap has handed out (resident memory would count what earlier steps freed).
-double heapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-SyntheticRunShape benchShape() {
-    SyntheticRunShape shape{32, 5, 100000, 0.25};
-    if (const char* text = std::getenv("EZU_BENCH_SHAPE")) {
-        std::sscanf(text, "%d,%d", &shape.hubs, &shape.intervals);
-    }
-    return shape;
-}
-
-void useRun() {
-    static bool filled = false;
-    if (!filled) {
-        fillSyntheticRun(benchShape());
-        filled = true;
-    }
-}
-
-// Lets every posted event run: layouts, the zero-delay fits and the repaints.
-void settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
+using gui_bench::benchShape;
+using gui_bench::heapBytes;
+using gui_bench::settle;
+using gui_bench::useRun;
 
 void reportTables(benchmark::State& state) {
     state.counters["table_MB"] = static_cast<double>(bench_support::recordedTableBytes()) / 1e6;
@@ -127,7 +100,7 @@ void BM_FlowFrameChange(benchmark::State& state) {
     QSlider* slider = flow->context.slider;
     int frame = 1000;
     for (auto _ : state) {
-        slider->setValue(frame++);
+        slider->setValue(frame++ % (slider->maximum() + 1));
         settle();
     }
     state.counters["items"] = static_cast<double>(flow->context.scene->items().size());
@@ -200,7 +173,7 @@ void BM_ObservatorySampleChange(benchmark::State& state) {
     settle();
     int sample = 1000;
     for (auto _ : state) {
-        observatory->slider->setValue(sample++);
+        observatory->slider->setValue(sample++ % (observatory->slider->maximum() + 1));
         settle();
     }
 }
@@ -265,15 +238,3 @@ BENCHMARK(BM_ObservatoryPlaybackAt4x)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_ObservatoryOpens)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    applyTheme(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
