@@ -410,8 +410,10 @@ TEST_F(ObservatorySampleTest, InspectionTransitionsAndWhatEachShows) {
     EXPECT_EQ(tableRows(c.linesTable),
               QStringList({"HUB 3 \u2192 HUB 1 | 5 | 0 | N/A", "HUB 1 \u2192 HUB 3 | 0 | 60 | 0"}));
     EXPECT_EQ(itemsOf<QGraphicsLineItem>(scene).size(), 6u);
-    // Straight on to another line.
+    // Straight on to another line; what is neither a HUB nor a line changes nothing.
     inspectObservatoryItem(*observatory, 1, 0);
+    EXPECT_EQ(c.inspectedLine, 0);
+    inspectObservatoryItem(*observatory, 2, 1);
     EXPECT_EQ(c.inspectedLine, 0);
     EXPECT_EQ(c.linesTable->rowCount(), 2);
 
