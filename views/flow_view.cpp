@@ -1,5 +1,6 @@
 #include "views/flow_view.h"
 
+#include "app/common/number_text.h"
 #include "engine/engine_interface.h"
 #include "results/series_catalogue.h"
 #include "views/common/arrowhead.h"
@@ -8,9 +9,9 @@
 #include "views/common/fit_to_items.h"
 #include "views/common/graph_style.h"
 #include "views/common/item_data_keys.h"
+#include "views/common/line_direction.h"
 #include "views/common/network_colours.h"
 #include "views/common/network_view_setup.h"
-#include "views/common/number_text.h"
 #include "views/common/playback_controller.h"
 #include "views/common/ring_positions.h"
 #include "views/common/scene_text.h"
@@ -63,10 +64,6 @@ QString hubText(int hub) {
     return QStringLiteral("HUB %1").arg(hub + 1);
 }
 
-bool validLine(const LineRecord& line, int n) {
-    return line.hubA >= 0 && line.hubA < n && line.hubB >= 0 && line.hubB < n;
-}
-
 // The curve's value shown for frame `row`: a boundary-type curve holds the start state first,
 // so the end of interval row is its value row + 1.
 double frameValue(const CurveRecord* curve, int row) {
@@ -102,7 +99,7 @@ void drawEconomicOverview(FlowViewContext& context, int row) {
     }
     const QPen linePen(StatusColours::idle, 2.0);
     for (const LineRecord& line : context.lines) {
-        if (validLine(line, context.n)) {
+        if (lineWithinHubs(line, context.n)) {
             context.scene->addLine(QLineF(context.positions[static_cast<std::size_t>(line.hubA)],
                                           context.positions[static_cast<std::size_t>(line.hubB)]),
                                    linePen);
@@ -129,30 +126,14 @@ void drawEconomicOverview(FlowViewContext& context, int row) {
                                 .arg(QString::number(lo, 'g', 6), QString::number(hi, 'g', 6)));
 }
 
-struct Direction {
-    int from;
-    int to;
-    double sent;
-    double capacity;
-};
-
-Direction lineDirection(const LineRecord& line, std::size_t i, const IntervalSnapshot& s,
-                        bool forward) {
-    const std::vector<double>& capacities = forward ? s.lineCapacityForward : s.lineCapacityReverse;
-    const double configured = forward ? line.capacityAB : line.capacityBA;
-    return {forward ? line.hubA : line.hubB, forward ? line.hubB : line.hubA,
-            forward ? s.lineSentForward[i] : s.lineSentReverse[i],
-            i < capacities.size() ? capacities[i] : configured};
-}
-
-void drawPowerDirection(FlowViewContext& context, const Direction& d) {
+void drawPowerDirection(FlowViewContext& context, const LineDirection& d) {
     const std::optional<DirectedSegment> segment =
         directedSegment(context.positions[static_cast<std::size_t>(d.from)],
                         context.positions[static_cast<std::size_t>(d.to)], 42.0, 8.0);
     if (!segment) {
         return;
     }
-    const double f = d.capacity > 0.0 ? d.sent / d.capacity : 0.0;
+    const double f = d.utilisation();
     const bool active = d.sent > 1e-9;
     const QColor colour = active ? utilisationColour(f) : StatusColours::idle;
     const double width = active ? 2.0 + 4.0 * std::min(f, 1.0) : 1.0;
@@ -178,7 +159,7 @@ void drawPowerDirection(FlowViewContext& context, const Direction& d) {
 void drawPowerOverview(FlowViewContext& context, const IntervalSnapshot& s) {
     for (std::size_t i = 0; i < context.lines.size(); ++i) {
         const LineRecord& line = context.lines[i];
-        if (!validLine(line, context.n) || line.hubA == line.hubB) {
+        if (!lineWithinHubs(line, context.n) || line.hubA == line.hubB) {
             continue;
         }
         drawPowerDirection(context, lineDirection(line, i, s, true));

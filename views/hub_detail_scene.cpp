@@ -1,9 +1,11 @@
 #include "views/hub_detail_scene.h"
 
+#include "app/common/number_text.h"
 #include "views/common/arrowhead.h"
 #include "views/common/graph_style.h"
-#include "views/common/number_text.h"
+#include "views/common/line_direction.h"
 #include "views/common/scene_text.h"
+#include "views/common/stroke_path_item.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
@@ -98,13 +100,11 @@ void paintLineCards(HubCardContext& context, int hub, const IntervalSnapshot& sn
             continue;
         }
         const int other = atA ? line.hubB : line.hubA;
-        const double out = atA ? snapshot.lineSentForward[i] : snapshot.lineSentReverse[i];
-        const double in = atA ? snapshot.lineSentReverse[i] : snapshot.lineSentForward[i];
+        const LineDirection outgoing = lineDirection(line, i, snapshot, atA);
+        const double out = outgoing.sent;
+        const double in = lineDirection(line, i, snapshot, !atA).sent;
         const double eta = atA ? line.efficiencyBA : line.efficiencyAB;
-        const std::vector<double>& capacities =
-            atA ? snapshot.lineCapacityForward : snapshot.lineCapacityReverse;
-        const double capacity =
-            i < capacities.size() ? capacities[i] : (atA ? line.capacityAB : line.capacityBA);
+        const double capacity = outgoing.capacity;
         const QString lineNumbers = QString::number(other + 1) + QStringLiteral(" (line ") +
                                     QString::number(i + 1) + QStringLiteral(")\n");
         paintHubFlowCard(context,
@@ -170,7 +170,7 @@ void paintHubFlowCard(HubCardContext& context, const QString& text, double power
     connector.lineTo(135.0 * s, 0.0);
     connector.lineTo(135.0 * s, y);
     connector.lineTo(190.0 * s, y);
-    context.scene->addPath(connector, QPen(colour, 2.0), Qt::NoBrush);
+    addStrokePath(context.scene, connector, QPen(colour, 2.0));
     if (std::isfinite(power) && std::fabs(power) > 1e-9) {
         const double o = incoming ? -s : s; // towards the HUB box for incoming power
         addArrowhead(context.scene,

@@ -193,7 +193,7 @@ ObservatoryDialog::~ObservatoryDialog() {
 
 void inspectObservatoryItem(ObservatoryDialog& observatory, int kind, int index) {
     ObservatoryContext& context = observatory.context;
-    if (context.inspectedHub >= 0) {
+    if (context.inspectedHub >= 0 || (kind != InspectKinds::Hub && kind != InspectKinds::Line)) {
         return;
     }
     const bool hub = kind == InspectKinds::Hub;

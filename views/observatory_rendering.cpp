@@ -1,12 +1,13 @@
 #include "views/observatory_rendering.h"
 
+#include "app/common/number_text.h"
 #include "views/common/arrowhead.h"
 #include "views/common/directed_segment.h"
 #include "views/common/ezu_flow_graphics_view.h"
 #include "views/common/graph_style.h"
 #include "views/common/item_data_keys.h"
+#include "views/common/line_direction.h"
 #include "views/common/network_colours.h"
-#include "views/common/number_text.h"
 #include "views/common/scene_text.h"
 #include "views/hub_detail_scene.h"
 
@@ -62,23 +63,36 @@ public:
             table->setRowCount(0);
             table->setRowCount(rows);
         }
-        std::size_t i = 0;
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns_; ++column) {
-                const QString& text = cells_[i++];
-                QTableWidgetItem* item = table->item(row, column);
-                if (item == nullptr) {
-                    item = new QTableWidgetItem(text);
-                    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                    table->setItem(row, column, item);
-                } else if (item->text() != text) {
-                    item->setText(text);
+        if (rows == 0) {
+            return;
+        }
+        QAbstractItemModel* model = table->model();
+        {
+            // One change for the whole table: cell by cell, every change would have the
+            // header measure every row of its column again.
+            const QSignalBlocker blocker(model);
+            std::size_t i = 0;
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < columns_; ++column) {
+                    setCell(table, row, column, cells_[i++]);
                 }
             }
         }
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns_ - 1));
     }
 
 private:
+    static void setCell(QTableWidget* table, int row, int column, const QString& text) {
+        QTableWidgetItem* item = table->item(row, column);
+        if (item == nullptr) {
+            item = new QTableWidgetItem(text);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            table->setItem(row, column, item);
+        } else if (item->text() != text) {
+            item->setText(text);
+        }
+    }
+
     int columns_;
     std::vector<QString> cells_;
 };
@@ -103,34 +117,17 @@ void fillHubsTable(const ObservatoryContext& context, const IntervalSnapshot& s,
     rows.applyTo(context.hubsTable);
 }
 
-struct Direction {
-    int from;
-    int to;
-    double sent;
-    double capacity;
-    double utilisation; // sent / capacity, 0 without a positive capacity
-
-    QString utilisationText() const {
-        return capacity > 0.0 ? fmt(utilisation * 100.0) : QStringLiteral("N/A");
-    }
-};
-
-Direction lineDirection(const LineRecord& line, std::size_t i, const IntervalSnapshot& s,
-                        bool forward) {
-    const std::vector<double>& capacities = forward ? s.lineCapacityForward : s.lineCapacityReverse;
-    Direction d{
-        forward ? line.hubA : line.hubB, forward ? line.hubB : line.hubA,
-        forward ? s.lineSentForward[i] : s.lineSentReverse[i],
-        i < capacities.size() ? capacities[i] : (forward ? line.capacityAB : line.capacityBA), 0.0};
-    d.utilisation = d.capacity > 0.0 ? d.sent / d.capacity : 0.0;
-    return d;
+// The utilisation in percent, "N/A" without a positive capacity; `unit` follows a number.
+QString utilisationText(const LineDirection& d, const QString& unit = QString()) {
+    return d.capacity > 0.0 ? fmt(d.utilisation() * 100.0) + unit : QStringLiteral("N/A");
 }
 
-QString directionName(const Direction& d) {
+QString directionName(const LineDirection& d) {
     return QStringLiteral("HUB %1 \u2192 HUB %2").arg(d.from + 1).arg(d.to + 1);
 }
 
-void drawDirection(ObservatoryContext& context, const Direction& d, int line, bool utilisation) {
+void drawDirection(ObservatoryContext& context, const LineDirection& d, int line,
+                   bool utilisation) {
     const std::optional<DirectedSegment> segment =
         directedSegment(context.positions[static_cast<std::size_t>(d.from)],
                         context.positions[static_cast<std::size_t>(d.to)], 45.0, 9.0);
@@ -138,14 +135,13 @@ void drawDirection(ObservatoryContext& context, const Direction& d, int line, bo
         return;
     }
     const bool idle = d.sent < 1e-9;
-    const QColor colour = idle ? StatusColours::idle : utilisationColour(d.utilisation);
+    const QColor colour = idle ? StatusColours::idle : utilisationColour(d.utilisation());
     QGraphicsLineItem* item = context.scene->addLine(segment->line, QPen(colour, idle ? 1.0 : 3.0));
     setInspectionTarget(item, InspectKinds::Line, line);
-    item->setToolTip(
-        directionName(d) + QStringLiteral(" | ") + fmt(d.sent) +
-        QStringLiteral(" kW | Capacity: ") + fmt(d.capacity) +
-        QStringLiteral(" kW | Utilization: ") +
-        (d.capacity > 0.0 ? fmt(d.utilisation * 100.0) + QLatin1Char('%') : QStringLiteral("N/A")));
+    item->setToolTip(directionName(d) + QStringLiteral(" | ") + fmt(d.sent) +
+                     QStringLiteral(" kW | Capacity: ") + fmt(d.capacity) +
+                     QStringLiteral(" kW | Utilization: ") +
+                     utilisationText(d, QStringLiteral("%")));
     if (!(d.sent > 1e-9)) {
         return;
     }
@@ -155,10 +151,7 @@ void drawDirection(ObservatoryContext& context, const Direction& d, int line, bo
                                                       ArrowheadShape{8.0, 6.0, 5.0}),
                                      colour),
                         InspectKinds::Line, line);
-    const QString label = utilisation
-                              ? (d.capacity > 0.0 ? fmt(d.utilisation * 100.0) + QLatin1Char('%')
-                                                  : QStringLiteral("N/A"))
-                              : fmt(d.sent);
+    const QString label = utilisation ? utilisationText(d, QStringLiteral("%")) : fmt(d.sent);
     setInspectionTarget(
         addCentredText(context.scene, context.text, label, mid + 10.0 * segment->side),
         InspectKinds::Line, line);
@@ -171,14 +164,13 @@ void renderLines(ObservatoryContext& context, const IntervalSnapshot& s, Observa
     const int n = context.n;
     for (std::size_t i = 0; i < context.lines.size(); ++i) {
         const LineRecord& line = context.lines[i];
-        if (line.hubA < 0 || line.hubA >= n || line.hubB < 0 || line.hubB >= n ||
-            line.hubA == line.hubB) {
+        if (!lineWithinHubs(line, n) || line.hubA == line.hubB) {
             continue;
         }
         for (const bool forward : {true, false}) {
-            const Direction d = lineDirection(line, i, s, forward);
+            const LineDirection d = lineDirection(line, i, s, forward);
             if (context.inspectedLine == -1 || context.inspectedLine == static_cast<int>(i)) {
-                rows.add({directionName(d), fmt(d.sent), fmt(d.capacity), d.utilisationText()});
+                rows.add({directionName(d), fmt(d.sent), fmt(d.capacity), utilisationText(d)});
             }
             if (drawPicture) {
                 drawDirection(context, d, static_cast<int>(i),

@@ -1,13 +1,15 @@
 #include "views/topology_inspection.h"
 
+#include "app/common/number_text.h"
 #include "app/main_window.h"
 #include "engine/engine_interface.h"
 #include "views/common/fit_to_items.h"
 #include "views/common/item_data_keys.h"
+#include "views/common/line_direction.h"
 #include "views/common/network_view_setup.h"
-#include "views/common/number_text.h"
 #include "views/common/ring_positions.h"
 #include "views/common/scene_text.h"
+#include "views/common/stroke_path_item.h"
 #include "views/common/top_view.h"
 
 #include <QDialog>
@@ -93,13 +95,14 @@ void drawOverviewLines(TopologyInspectionContext& context, const std::vector<QPo
     const int n = static_cast<int>(positions.size());
     const QPen pen(QColor(context.colours.muted), 2.0, Qt::SolidLine);
     for (const LineRecord& line : ezuLines()) {
-        if (line.hubA < 0 || line.hubA >= n || line.hubB < 0 || line.hubB >= n) {
+        if (!lineWithinHubs(line, n)) {
             continue;
         }
-        QGraphicsPathItem* item = context.scene->addPath(
+        QGraphicsPathItem* item = addStrokePath(
+            context.scene,
             linePath(positions[static_cast<std::size_t>(line.hubA)],
                      positions[static_cast<std::size_t>(line.hubB)], line.hubA < line.hubB),
-            pen, Qt::NoBrush);
+            pen);
         item->setZValue(-2.0);
         item->setToolTip(lineToolTip(line));
     }
