@@ -2,7 +2,7 @@
 
 #include "engine/engine_interface.h"
 #include "views/common/fit_to_items.h"
-#include "views/common/number_text.h"
+#include "app/common/number_text.h"
 #include "views/common/top_view.h"
 #include "views/ezu_edit_chip.h"
 #include "views/ezu_edit_edge.h"
