@@ -13,8 +13,7 @@ constexpr double kLeastReadableScale = 0.35;
 
 } // namespace
 
-EzuEditChip::EzuEditChip(const QRectF& rect, QGraphicsItem* node)
-    : QGraphicsRectItem(rect, node) {}
+EzuEditChip::EzuEditChip(const QRectF& rect, QGraphicsItem* node) : QGraphicsRectItem(rect, node) {}
 
 EzuEditChip::~EzuEditChip() = default;
 

@@ -31,6 +31,5 @@ public:
     EzuEditChipText(const QString& text, QGraphicsItem* chip);
     ~EzuEditChipText() override;
 
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 };

@@ -18,18 +18,16 @@ const QString kLayoutTitle = QStringLiteral("Layout");
 } // namespace
 
 void saveGraphicalLayout(TopologyEditorState& state) {
-    const QString path = askSaveTarget(
-        state.dialog,
-        {QStringLiteral("Save graphical layout"), QString(), kLayoutFilter, kLayoutSuffix});
+    const QString path = askSaveTarget(state.dialog, {QStringLiteral("Save graphical layout"),
+                                                      QString(), kLayoutFilter, kLayoutSuffix});
     if (path.isEmpty()) {
         return;
     }
     captureNodePositions(state);
     const QByteArray text = layoutFileText(state.nodePositions);
     const SaveOutcome outcome =
-        saveThroughSaveFile(path, QIODevice::WriteOnly, [&text](QSaveFile& file) {
-            return file.write(text) == text.size();
-        });
+        saveThroughSaveFile(path, QIODevice::WriteOnly,
+                            [&text](QSaveFile& file) { return file.write(text) == text.size(); });
     if (!outcome.saved()) {
         QMessageBox::warning(state.dialog, kLayoutTitle, QStringLiteral("Could not save layout."));
     }

@@ -1,8 +1,8 @@
 #include "views/topology_editor.h"
 
+#include "app/common/number_text.h"
 #include "engine/engine_interface.h"
 #include "views/common/fit_to_items.h"
-#include "app/common/number_text.h"
 #include "views/common/top_view.h"
 #include "views/ezu_edit_chip.h"
 #include "views/ezu_edit_edge.h"
@@ -39,8 +39,8 @@ constexpr double kFitMargin = 30.0;
 // Nodes and chips, centred on their own origin.
 const QRectF kNodeRect(-55.0, -24.0, 110.0, 48.0);
 const QRectF kChipRect(-70.0, -12.0, 140.0, 24.0);
-constexpr double kChipColumn = 85.0;    // chip centres left and right of the node centre
-constexpr double kFirstChipRow = 45.0;  // below the node centre
+constexpr double kChipColumn = 85.0;   // chip centres left and right of the node centre
+constexpr double kFirstChipRow = 45.0; // below the node centre
 constexpr double kChipRowSpacing = 30.0;
 constexpr int kChipTextLength = 20;
 constexpr double kChipTextLeft = -65.0;
@@ -171,7 +171,8 @@ void addEdges(TopologyEditorState& state, const std::vector<LineRecord>& lines) 
         // The edit rebuilds the scene, which deletes this edge: it runs once the double-click
         // has been handled.
         edge->doubleClicked = [&state, line] {
-            QTimer::singleShot(0, state.dialog, [&state, line] { editLineFromEditor(line, state); });
+            QTimer::singleShot(0, state.dialog,
+                               [&state, line] { editLineFromEditor(line, state); });
         };
         state.scene->addItem(edge);
         state.edges.push_back(edge);
@@ -236,8 +237,7 @@ void validateNetwork(TopologyEditorState& state) {
                                     : QString::fromStdString(message));
 }
 
-QPushButton* addButton(QHBoxLayout* row, const QString& text,
-                       const std::function<void()>& action) {
+QPushButton* addButton(QHBoxLayout* row, const QString& text, const std::function<void()>& action) {
     auto* button = new QPushButton(text);
     // Enter in the editor must not add a HUB or start another action.
     button->setAutoDefault(false);

@@ -53,8 +53,7 @@ QString lineSummaryText(const LineRecord& line);
 // The default layout of HUBs with these chip counts: a circle with neighbours one spacing apart
 // when there are at least 3 HUBs and as many lines (`lineCount`, drawable or not), else a grid
 // of five HUBs per row.
-std::vector<QPointF> defaultEditorLayout(const std::vector<int>& chipCounts,
-                                         std::size_t lineCount);
+std::vector<QPointF> defaultEditorLayout(const std::vector<int>& chipCounts, std::size_t lineCount);
 
 // "Fit": the scene rectangle around every item with a margin of 30, fitted into the view.
 void fitEditorScene(TopologyEditorState& state);

@@ -43,9 +43,8 @@ void commitAndRebuild(TopologyEditorState& state) {
 
 bool commitLines(TopologyEditorState& state, const QString& refusalTitle,
                  const std::vector<LineRecord>& lines) {
-    return commitOrWarn(state.dialog, refusalTitle, QString(), [&lines](std::string& message) {
-        return ezuSetLines(lines, message);
-    });
+    return commitOrWarn(state.dialog, refusalTitle, QString(),
+                        [&lines](std::string& message) { return ezuSetLines(lines, message); });
 }
 
 QString directionText(int from, int to) {
@@ -62,10 +61,9 @@ void addResourceOfKind(TopologyEditorState& state, int hub, int kind) {
         return;
     }
     list.push_back(record);
-    if (commitOrWarn(state.dialog, QStringLiteral("Resource"), QString(),
-                     [&](std::string& message) {
-                         return ezuSetResources(hub, kind, list, message);
-                     })) {
+    if (commitOrWarn(
+            state.dialog, QStringLiteral("Resource"), QString(),
+            [&](std::string& message) { return ezuSetResources(hub, kind, list, message); })) {
         state.rebuild();
     }
 }
@@ -152,6 +150,8 @@ void addResourceToHub(TopologyEditorState& state) {
 void hubResourcesMenuDialog(TopologyEditorState& state, int hub) {
     QDialog menu(state.dialog);
     menu.setWindowTitle(QStringLiteral("HUB %1 resources").arg(hub + 1));
+    // Wide enough for its title.
+    menu.setMinimumWidth(280);
     QVBoxLayout* column = makeDialogColumn(&menu);
     const char* const lists[] = {"Providers", "Consumers", "B_Storage", "Sinkers"};
     for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {

@@ -77,9 +77,9 @@ TEST_F(GraphicalLayoutTest, SavedUnderTheSuffixedNameWithEveryNodePosition) {
     EXPECT_TRUE(QFile::exists(path("plan.json.ezulayout.json")));
     EXPECT_FALSE(QFile::exists(path("plan.json")));
     save("Upper.EZULAYOUT.JSON");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
-              QStringList({"plan.ezulayout.json", "plan.json.ezulayout.json",
-                           "Upper.EZULAYOUT.JSON"}));
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::Files),
+        QStringList({"plan.ezulayout.json", "plan.json.ezulayout.json", "Upper.EZULAYOUT.JSON"}));
 
     DialogScript cancelled;
     cancelled.then(rejectDialog());
@@ -155,9 +155,8 @@ TEST_F(GraphicalLayoutTest, RefusedFilesMoveNothing) {
     clickButton(editor.dialog, "Auto arrange");
     editor.nodes[3]->setPos(9, 9);
     const std::vector<QPointF> before = positions();
-    const QByteArray tooLarge =
-        "{\"positions\": [[0, 0], [1, 1], [2, 2], [3, 3]], \"schema\": 1}" +
-        QByteArray(kLayoutFileSizeLimit, ' ');
+    const QByteArray tooLarge = "{\"positions\": [[0, 0], [1, 1], [2, 2], [3, 3]], \"schema\": 1}" +
+                                QByteArray(kLayoutFileSizeLimit, ' ');
     const struct {
         const char* name;
         QByteArray content; // empty: the file saved above

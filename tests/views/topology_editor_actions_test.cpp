@@ -100,7 +100,7 @@ TEST_F(TopologyEditorActionsTest, ConnectingAsksForTwoHubsAndADirection) {
 
 TEST_F(TopologyEditorActionsTest, ConnectingRefusesAConnectedPairAndWhatTheRuleCheckRefuses) {
     installEmptyHubs(3);
-    addLine(1, 0, 5, 1, 0); // B→A of the pair asked for below
+    addLine(1, 0, 5, 1, 0);                         // B→A of the pair asked for below
     g_lines.push_back({1, 2, 1, 0, 0, 1, 1, true}); // invalid, set behind the editor's back
     TopologyEditorState& editor = openEditor();
     select(editor, {0, 1});
@@ -289,11 +289,10 @@ TEST_F(TopologyEditorActionsTest, ResourcesMenuOpensEachListAndRebuildsAfterClos
         chipsWhileOpen = chipTexts(editor.nodes[1]);
         runPendingEvents();
     });
-    EXPECT_EQ(script.titles(), QStringList({"HUB 2 resources", "HUB 2 — Sinkers",
-                                            "HUB 2 resources", "External Provider — HUB 2",
-                                            "HUB 2 resources"}));
-    EXPECT_EQ(buttons, QStringList({"Providers", "Consumers", "B_Storage", "Sinkers",
-                                    "External Provider"}));
+    EXPECT_EQ(script.titles(), QStringList({"HUB 2 resources", "HUB 2 — Sinkers", "HUB 2 resources",
+                                            "External Provider — HUB 2", "HUB 2 resources"}));
+    EXPECT_EQ(buttons,
+              QStringList({"Providers", "Consumers", "B_Storage", "Sinkers", "External Provider"}));
     EXPECT_FALSE(chipsWhileOpen.contains("NEW_SINKER"));
     EXPECT_TRUE(chipTexts(editor.nodes[1]).contains("NEW_SINKER"));
     EXPECT_EQ(editor.nodes[1]->pos(), QPointF(400, 50));

@@ -61,8 +61,8 @@ TEST_F(TopologyEditorTest, DialogHoldsItsButtonsKindsHintAndView) {
     for (int i = 0; i < editor.kindCombo->count(); ++i) {
         kinds << editor.kindCombo->itemText(i);
     }
-    EXPECT_EQ(kinds, QStringList({"Provider", "Consumer", "B_Storage", "Sinker",
-                                  "External Provider"}));
+    EXPECT_EQ(kinds,
+              QStringList({"Provider", "Consumer", "B_Storage", "Sinker", "External Provider"}));
     EXPECT_EQ(editor.kindCombo->currentIndex(), 0);
     EXPECT_EQ(editor.hint->text(),
               "Drag HUBs to arrange; Ctrl-click two HUBs to connect; Ctrl+wheel to zoom. "
@@ -106,8 +106,7 @@ TEST_F(TopologyEditorTest, DefaultLayoutIsACircleOnlyWithAsManyLinesAsHubs) {
     EXPECT_NEAR(std::hypot(circle[1].x() - circle[0].x(), circle[1].y() - circle[0].y()), 380.0,
                 1e-9);
     const std::vector<QPointF> large = defaultEditorLayout(std::vector<int>(32, 19), 40);
-    EXPECT_NEAR(std::hypot(large[1].x() - large[0].x(), large[1].y() - large[0].y()), 400.0,
-                1e-9);
+    EXPECT_NEAR(std::hypot(large[1].x() - large[0].x(), large[1].y() - large[0].y()), 400.0, 1e-9);
 }
 
 TEST_F(TopologyEditorTest, NodesCarryTheirChipsAndEdgesTheirLines) {
@@ -132,8 +131,8 @@ TEST_F(TopologyEditorTest, NodesCarryTheirChipsAndEdgesTheirLines) {
     EXPECT_EQ(node->zValue(), 1.0);
     EXPECT_TRUE(node->flags() & QGraphicsItem::ItemIsMovable);
     EXPECT_TRUE(node->flags() & QGraphicsItem::ItemIsSelectable);
-    EXPECT_EQ(chipTexts(node), QStringList({"P1", "P2", "A_consumer_with_a_ve", "B1", "S1",
-                                            "External Provider"}));
+    EXPECT_EQ(chipTexts(node),
+              QStringList({"P1", "P2", "A_consumer_with_a_ve", "B1", "S1", "External Provider"}));
     EXPECT_TRUE(chipTexts(editor.nodes[1]).isEmpty());
     // Twenty wide glyphs do not fit: shortened, never running out of the chip.
     const QGraphicsItem* wideChip = editor.nodes[2]->childItems().back();
@@ -229,8 +228,7 @@ TEST_F(TopologyEditorTest, EdgesHaveTheirOwnLaneAboveTheHighestNode) {
     // A node moved up lifts every lane; the edges follow at once.
     editor.nodes[2]->setPos(700, -200);
     EXPECT_EQ(pathPoints(editor.edges[0]),
-              (std::vector<QPointF>{
-                  {dx0, -24}, {dx0, -250}, {380 + dx0, -250}, {380 + dx0, -24}}));
+              (std::vector<QPointF>{{dx0, -24}, {dx0, -250}, {380 + dx0, -250}, {380 + dx0, -24}}));
     EXPECT_EQ(pathPoints(editor.edges[1]),
               (std::vector<QPointF>{
                   {700 + dx1, -224}, {700 + dx1, -268}, {380 + dx1, -268}, {380 + dx1, -24}}));
@@ -268,11 +266,11 @@ TEST_F(TopologyEditorTest, DraggingSelectedNodesMovesThemAllAndRoutesOncePerMove
     EXPECT_EQ(passes, 2);
     const double dx0 = -40.0 + 80.0 / 3.0;
     const double lane = moved.y() - 50;
-    EXPECT_EQ(pathPoints(editor.edges[0]), (std::vector<QPointF>{{moved.x() + dx0, moved.y() - 24},
-                                                                 {moved.x() + dx0, lane},
-                                                                 {moved.x() + 380 + dx0, lane},
-                                                                 {moved.x() + 380 + dx0,
-                                                                  moved.y() - 24}}));
+    EXPECT_EQ(pathPoints(editor.edges[0]),
+              (std::vector<QPointF>{{moved.x() + dx0, moved.y() - 24},
+                                    {moved.x() + dx0, lane},
+                                    {moved.x() + 380 + dx0, lane},
+                                    {moved.x() + 380 + dx0, moved.y() - 24}}));
 
     // A chip is no target of its own: dragging it drags its node alone.
     editor.nodes[0]->setSelected(false);
@@ -372,13 +370,13 @@ TEST_F(TopologyEditorTest, ClickingAnEdgeShowsItsLineWithTheTariff) {
     ASSERT_EQ(editor.edges.size(), 1u);
     const QPointF lane = pathPoints(editor.edges[0])[1] + QPointF(100, 0);
     clickAt(lane);
-    EXPECT_EQ(editor.hint->text(), lineSummaryText(ezuLines()[0]) +
-                                       " | Tariff: 0.0123457 EUR/(kWh·km)");
+    EXPECT_EQ(editor.hint->text(),
+              lineSummaryText(ezuLines()[0]) + " | Tariff: 0.0123457 EUR/(kWh·km)");
     // A chip does nothing of its own: the node under it is selected, the hint stays.
     clickAt(editor.nodes[1]->pos() + QPointF(85, 45));
     EXPECT_TRUE(editor.nodes[1]->isSelected());
-    EXPECT_EQ(editor.hint->text(), lineSummaryText(ezuLines()[0]) +
-                                       " | Tariff: 0.0123457 EUR/(kWh·km)");
+    EXPECT_EQ(editor.hint->text(),
+              lineSummaryText(ezuLines()[0]) + " | Tariff: 0.0123457 EUR/(kWh·km)");
 }
 
 // The line editor opens once the double-click has been handled, and the rebuild that deletes

@@ -17,8 +17,7 @@ void sendMouse(QGraphicsView* view, QEvent::Type type, const QPointF& scenePoint
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* viewport = view->viewport();
     const QPointF position = view->mapFromScene(scenePoint);
-    QMouseEvent event(type, position, viewport->mapToGlobal(position), button, buttons,
-                      modifiers);
+    QMouseEvent event(type, position, viewport->mapToGlobal(position), button, buttons, modifiers);
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -45,8 +44,7 @@ void TopologyEditorFixture::moveTo(const QPointF& scenePoint) {
 }
 
 void TopologyEditorFixture::releaseAt(const QPointF& scenePoint) {
-    sendMouse(state().view, QEvent::MouseButtonRelease, scenePoint, Qt::LeftButton,
-              Qt::NoButton);
+    sendMouse(state().view, QEvent::MouseButtonRelease, scenePoint, Qt::LeftButton, Qt::NoButton);
 }
 
 void TopologyEditorFixture::clickAt(const QPointF& scenePoint) {
