@@ -33,24 +33,25 @@ protected:
         file.write(content);
     }
 
-    DialogScript save(const QString& typed, std::vector<DialogScript::Step> more = {}) {
-        DialogScript script;
-        script.then(acceptFileDialog(path(typed)));
-        for (auto& step : more) {
-            script.then(std::move(step));
-        }
-        script.run([this] { clickButton(state().dialog, "Save layout"); });
-        return script;
-    }
-
-    DialogScript load(const QString& name, std::vector<DialogScript::Step> more = {}) {
+    // Clicks `button` and answers its file dialog with `name` in the folder, then the dialogs
+    // that follow with `more`.
+    DialogScript runWithFile(const QString& button, const QString& name,
+                             std::vector<DialogScript::Step> more) {
         DialogScript script;
         script.then(acceptFileDialog(path(name)));
         for (auto& step : more) {
             script.then(std::move(step));
         }
-        script.run([this] { clickButton(state().dialog, "Load layout"); });
+        script.run([this, button] { clickButton(state().dialog, button); });
         return script;
+    }
+
+    DialogScript save(const QString& typed, std::vector<DialogScript::Step> more = {}) {
+        return runWithFile(QStringLiteral("Save layout"), typed, std::move(more));
+    }
+
+    DialogScript load(const QString& name, std::vector<DialogScript::Step> more = {}) {
+        return runWithFile(QStringLiteral("Load layout"), name, std::move(more));
     }
 
     std::vector<QPointF> positions() const {
