@@ -1,6 +1,7 @@
 // The topology editor at the largest configurations: a rebuild with every resource list full, a
 // mouse move dragging every HUB of a full mesh, and one routing pass.
 
+#include "bench/gui/gui_bench_support.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
 #include "views/common/top_view.h"
@@ -21,6 +22,7 @@ namespace {
 // 32 HUBs with `perKind` resources of each kind, disabled External Providers, and lines
 // between the first `lineCount` pairs in (a, b) order with a < b: 496 lines are the full mesh.
 void installNetwork(int perKind, int lineCount) {
+    applyTheme(false);
     g_configuration = defaultConfiguration();
     g_hubs.assign(kMaxHubs, HubRecord{});
     g_externalProviders.assign(kMaxHubs, ExternalProviderRecord{});
@@ -46,7 +48,8 @@ void installNetwork(int perKind, int lineCount) {
 }
 
 // The full rebuild with 32 × 800 = 25600 chips: clearing the previous scene, reading the
-// configuration, nodes, chips, edges, the routing and the scene rectangle.
+// configuration, nodes, chips, edges, the routing and the scene rectangle, then the event loop
+// pass that follows (the scene polishes the new items).
 void BM_RebuildFullResourceLists(benchmark::State& state) {
     installNetwork(kMaxResourcesPerList, 40);
     TopologyEditor editor(nullptr);
@@ -54,6 +57,7 @@ void BM_RebuildFullResourceLists(benchmark::State& state) {
     for (auto _ : state) {
         captureNodePositions(editorState);
         editorState.rebuild();
+        gui_bench::settle();
     }
     state.counters["chips"] = static_cast<double>(kMaxHubs * 4 * kMaxResourcesPerList);
     state.counters["items"] = static_cast<double>(editorState.scene->items().size());
@@ -78,7 +82,7 @@ void BM_DragAllNodesOfTheFullMesh(benchmark::State& state) {
     TopologyEditor editor(nullptr);
     TopologyEditorState& editorState = editor.state();
     editorState.dialog->show();
-    QApplication::processEvents();
+    gui_bench::settle();
     fitEditorScene(editorState);
     for (EzuEditNode* node : editorState.nodes) {
         node->setSelected(true);

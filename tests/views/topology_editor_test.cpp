@@ -307,6 +307,14 @@ TEST_F(TopologyEditorTest, RebuildsKeepTheArrangementAndPlaceANewHubOnTheGrid) {
     clickButton(editor.dialog, "Fit");
     EXPECT_EQ(editor.scene->sceneRect(),
               editor.scene->itemsBoundingRect().adjusted(-30, -30, 30, 30));
+
+    // The sixth HUB starts the second row of the grid of new HUBs.
+    installEmptyHubs(5);
+    clickButton(editor.dialog, "Auto arrange");
+    clickButton(editor.dialog, "Add HUB");
+    ASSERT_EQ(editor.nodes.size(), 6u);
+    EXPECT_EQ(editor.nodes[4]->pos(), QPointF(1520, 0));
+    EXPECT_EQ(editor.nodes[5]->pos(), QPointF(0, 320));
 }
 
 TEST_F(TopologyEditorTest, HubCountButtonsStopAtTheirEnds) {
