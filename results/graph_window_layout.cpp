@@ -97,3 +97,12 @@ std::string graphWindowValueTitle(const GraphWindowState& state, const EntityTra
     }
     return "";
 }
+
+std::string graphWindowPanelHeading(const GraphWindowState& state, const EntityTrace& series,
+                                    int channel) {
+    const std::string tail = kSeriesLabelSeparator + graphWindowValueTitle(state, series, channel);
+    if (series.name.size() > tail.size() && series.name.ends_with(tail)) {
+        return series.name.substr(0, series.name.size() - tail.size());
+    }
+    return series.name;
+}

@@ -42,3 +42,8 @@ std::string graphWindowHeading(const GraphWindowState& state);
 // channels 0 to 4, empty for the others.
 std::string graphWindowValueTitle(const GraphWindowState& state, const EntityTrace& series,
                                   int channel);
+
+// The heading of one panel: the series label, without its last " | " part when the value
+// title repeats it.
+std::string graphWindowPanelHeading(const GraphWindowState& state, const EntityTrace& series,
+                                    int channel);
