@@ -32,7 +32,8 @@ std::string localTimeStamp(bool withMilliseconds) {
         const long milliseconds = static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
             1000);
-        stamp += "_" + zeroPadded(milliseconds, 3);
+        stamp += '_';
+        stamp += zeroPadded(milliseconds, 3);
     }
     return stamp;
 }

@@ -95,8 +95,14 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string interval(double low, double high, int decimals, double scale, const char* unit) {
-    return "[" + fixed(low * scale, decimals) + unit + ", " + fixed(high * scale, decimals) + unit +
-           "]";
+    std::string text(1, '[');
+    text += fixed(low * scale, decimals);
+    text += unit;
+    text += ", ";
+    text += fixed(high * scale, decimals);
+    text += unit;
+    text += ']';
+    return text;
 }
 
 void writeRunDescription(StabilityReportPages& pages) {

@@ -105,7 +105,10 @@ void drawStabilityPdfTable(StabilityReportPages& pages, const std::vector<std::s
         return;
     }
     for (std::size_t first = 0; first < rows.size(); first += perPage) {
-        startStabilityReportPage(pages);
+        // A page with nothing below its header yet is the new page.
+        if (first > 0 || pages.y < kFirstBaseline) {
+            startStabilityReportPage(pages);
+        }
         drawTablePiece(pages, headers, columns, rows, first, std::min(first + perPage, rows.size()),
                        size);
     }

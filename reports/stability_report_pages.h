@@ -31,9 +31,9 @@ double writeStabilityReportLine(StabilityReportPages& pages, std::string_view te
 double writeStabilityReportHeading(StabilityReportPages& pages, std::string_view text);
 
 // A ruled table with a shaded header row and 19 pt rows, y 12 pt below it afterwards. A table
-// that does not fit moves to a new page; one too long for any page starts on a new page and
-// continues over further pages, each with the header row repeated. Cells beyond the last
-// column position are dropped.
+// that does not fit moves to a new page; one too long for any page starts on a new page (the
+// current one while nothing stands below its header) and continues over further pages, each
+// with the header row repeated. Cells beyond the last column position are dropped.
 void drawStabilityPdfTable(StabilityReportPages& pages, const std::vector<std::string>& headers,
                            const std::vector<double>& columns,
                            const std::vector<std::vector<std::string>>& rows, double size);

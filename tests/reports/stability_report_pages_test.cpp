@@ -155,6 +155,13 @@ TEST_F(StabilityReportPagesTest, LongTableContinuesWithItsHeaderOnEveryPage) {
     // Every piece starts below the page header.
     EXPECT_NE(pages.pages[2].find("0.90 0.94 0.97 rg 38.000 749.000 522.000 19.000 re f\n"),
               std::string::npos);
+
+    // On a page with nothing below its header the table starts right there.
+    StabilityReportPages fresh;
+    startStabilityReportPage(fresh);
+    drawStabilityPdfTable(fresh, {"Factor", "n"}, {41, 195}, numberedRows(36), 7);
+    EXPECT_EQ(fresh.pageNumber, 2);
+    EXPECT_EQ(bodyTexts(fresh.page).size(), 2u + 2u);
 }
 
 TEST(StabilityPercentTextTest, TwoDecimalsOrNotAvailable) {
