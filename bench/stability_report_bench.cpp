@@ -1,3 +1,4 @@
+#include "bench/bench_workspace.h"
 #include "bench/synthetic_results.h"
 #include "engine/message_routing.h"
 #include "reports/stability_report.h"
@@ -5,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,13 +14,11 @@ namespace {
 // The whole statistical stability report of a synthetic run (factors rebuilt, statistics of
 // every factor, all pages, the file) into a fresh workspace. 32 HUBs: 40 lines, 83 factors.
 void BM_StabilityReport(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ezu-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    const BenchWorkspace workspace;
+    if (!workspace.ready()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(pattern);
     fillSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
     std::string messages;
     g_messageSink = [&messages](const std::string& text) { messages += text + "\n"; };
@@ -40,8 +38,6 @@ void BM_StabilityReport(benchmark::State& state) {
     state.counters["pdf_MB"] = static_cast<double>(bytes) / 1e6;
     clearSeriesCatalogues();
     clearRecordedResults();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(pattern);
 }
 
 } // namespace
