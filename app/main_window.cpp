@@ -4,6 +4,8 @@
 #include "app/menu_bar.h"
 #include "app/message_box_notifier.h"
 #include "app/project_commands.h"
+#include "app/provider_economics_selector.h"
+#include "app/results_graph_window.h"
 #include "app/scenario_overview.h"
 #include "app/theme.h"
 #include "engine/engine_interface.h"
@@ -86,6 +88,7 @@ Window::Window() {
     resize(1150, 780);
     setMinimumSize(760, 480);
     installMessageBoxNotifier(this);
+    installProviderEconomicsWindows(this);
     buildCentralWidget();
     buildStatusBar();
     buildToolbar();
@@ -103,7 +106,9 @@ Window::Window() {
     refreshStatus(this);
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    closeResultsGraphWindows();
+}
 
 void Window::buildCentralWidget() {
     auto* central = new QWidget(this);
@@ -249,6 +254,9 @@ void Window::closeEvent(QCloseEvent* event) {
     QSettings settings;
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/state"), saveState(0));
+    // Graph windows have no owner: left open they would keep the program and its workspace
+    // lock alive without a main window.
+    closeResultsGraphWindows();
     event->accept();
 }
 

@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/project_commands.h"
 #include "app/simulate_command.h"
+#include "app/stability_report_command.h"
 #include "app/theme.h"
 #include "app/workspace.h"
 
@@ -138,11 +139,13 @@ void buildResultsMenu(QMenu* menu) {
     addUnavailable(menu->addMenu(QStringLiteral("Generate All")), {"Power"});
 }
 
-void buildToolsMenu(QMenu* menu) {
+void buildToolsMenu(Window* window, QMenu* menu) {
     addUnavailable(menu,
                    {"Network Health and Diagnostics...",
                     "Energy Balance and Conservation Auditor...", "Economic Balance Auditor..."});
-    addUnavailable(menu->addMenu(QStringLiteral("Stability")), {"Graphs...", "Reports..."});
+    QMenu* stability = menu->addMenu(QStringLiteral("Stability"));
+    addUnavailable(stability, QStringLiteral("Graphs..."));
+    addCommand(stability, QStringLiteral("Reports..."), [window] { showStabilityReport(window); });
 }
 
 void buildHelpMenu(Window* window, QMenu* menu) {
@@ -177,6 +180,6 @@ void buildMenus(Window* window) {
     buildEconomicsMenu(window, bar->addMenu(QStringLiteral("Economics")));
     buildSimulationMenu(window, bar->addMenu(QStringLiteral("Simulation")));
     buildResultsMenu(bar->addMenu(QStringLiteral("Results")));
-    buildToolsMenu(bar->addMenu(QStringLiteral("Tools")));
+    buildToolsMenu(window, bar->addMenu(QStringLiteral("Tools")));
     buildHelpMenu(window, bar->addMenu(QStringLiteral("Help")));
 }

@@ -8,6 +8,8 @@
 #include "engine/engine_interface.h"
 #include "engine/event_pump.h"
 #include "engine/message_routing.h"
+#include "engine/stability_report_hook.h"
+#include "reports/stability_report.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +103,7 @@ int runProgram() {
     registerResources();
     // A run without a stop request keeps the window responsive through this hook.
     installEventPumpHook([] { QCoreApplication::processEvents(); });
+    installStabilityReportWriter(writeStabilityReport);
     setApplicationIdentity();
     const QPixmap logo = splashLogoPixmap();
     applyApplicationLook();
@@ -124,6 +127,7 @@ int runProgram() {
 
 void releaseProgramResources() {
     installEventPumpHook(nullptr);
+    installStabilityReportWriter(nullptr);
     installNotifierHook(nullptr);
     releaseWorkspace();
     unregisterResources();

@@ -98,7 +98,7 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
               QStringList({"Network Health and Diagnostics... (off)",
                            "Energy Balance and Conservation Auditor... (off)",
                            "Economic Balance Auditor... (off)", "Stability", "  Graphs... (off)",
-                           "  Reports... (off)"}));
+                           "  Reports..."}));
     EXPECT_EQ(
         describeMenu(window, "Help"),
         QStringList({"EZU Documentation...", "Getting Started...", "Example Scenario Library...",

@@ -3,19 +3,23 @@
 #include <csignal>
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-    if (getrlimit(RLIMIT_FSIZE, &saved_) != 0) {
+    rlimit current{};
+    if (getrlimit(RLIMIT_FSIZE, &current) != 0) {
         return;
     }
-    rlimit small = saved_;
+    saved_ = current;
+    rlimit small = current;
     small.rlim_cur = bytes;
     previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     applied_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
 }
 
 FileSizeLimit::~FileSizeLimit() {
-    if (previousHandler_ == nullptr) {
+    // The previous handler is usually SIG_DFL, a null pointer: only a failed getrlimit means
+    // there is nothing to restore.
+    if (!saved_) {
         return;
     }
-    setrlimit(RLIMIT_FSIZE, &saved_);
+    setrlimit(RLIMIT_FSIZE, &*saved_);
     std::signal(SIGXFSZ, previousHandler_);
 }

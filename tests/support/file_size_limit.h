@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <sys/resource.h>
 
 // Lowers the process's file size limit while it lives, so that a write fails part-way as on a
@@ -14,7 +16,7 @@ public:
     bool applied() const { return applied_; }
 
 private:
-    rlimit saved_{};
+    std::optional<rlimit> saved_; // the limit to restore
     void (*previousHandler_)(int) = nullptr;
     bool applied_ = false;
 };
