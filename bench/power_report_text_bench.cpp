@@ -1,3 +1,4 @@
+#include "bench/resident_memory.h"
 #include "bench/synthetic_results.h"
 #include "reports/entity_name_annotation.h"
 #include "reports/power_report_kind.h"
@@ -7,36 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 namespace {
 
-// The tables are filled once per shape: a fill of the large run takes seconds.
 void useRun(int hubs, int intervals) {
-    static SyntheticRunShape current{0, 0, 0};
-    const SyntheticRunShape wanted{hubs, 5, intervals};
-    if (!(current == wanted)) {
-        fillSyntheticRun(wanted);
-        current = wanted;
-    }
-}
-
-// Kilobytes from /proc/self/status ("VmHWM" the peak, "VmRSS" the current).
-double residentKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::stod(line.substr(key.size() + 1));
-        }
-    }
-    return 0.0;
-}
-
-// Resets the peak so that it measures what follows only.
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
+    useSyntheticRun({hubs, 5, intervals});
 }
 
 // The lines the layout draws as ruled rows (two or more "|").

@@ -164,14 +164,9 @@ void findHubPeaks(std::vector<BatteryHubTotals>& hubTotals, const ReportTimeBase
     for (std::size_t h = 0; h < base.hubs; ++h) {
         std::fill(charge.begin(), charge.end(), 0.0);
         std::fill(discharge.begin(), discharge.end(), 0.0);
-        for (const std::size_t e : byHub[h]) {
-            const std::vector<double>& power = g_entityTraces[e].power;
-            const std::size_t n = std::min(base.intervals, power.size());
-            for (std::size_t j = 0; j < n; ++j) {
-                charge[j] += std::max(-power[j], 0.0);
-                discharge[j] += std::max(power[j], 0.0);
-            }
-        }
+        addTracePower(charge, byHub[h], base.intervals, [](double p) { return std::max(-p, 0.0); });
+        addTracePower(discharge, byHub[h], base.intervals,
+                      [](double p) { return std::max(p, 0.0); });
         for (std::size_t j = 0; j < base.intervals; ++j) {
             hubTotals[h].peakCharge = std::max(hubTotals[h].peakCharge, charge[j]);
             hubTotals[h].peakDischarge = std::max(hubTotals[h].peakDischarge, discharge[j]);
