@@ -226,7 +226,10 @@ void writeNetwork(ReportTextWriter& out, const std::vector<BatteryHubTotals>& hu
 
 std::string bStoragePowerReportText() {
     const ReportTimeBase base = reportTimeBase();
+    const std::vector<std::size_t> batteries = tracesOfKind(EntityKinds::BStorage);
     ReportTextWriter out;
+    // The phase lines dominate; one buffer for the whole text (see the External Providers text).
+    out.reserve(base.intervals * batteries.size() * 4 + base.hubs * 256 + 65536);
     out.line("ORVALENDRIX VELQUORAN v2.6.01 - B_STORAGE POWER PERFORMANCE REPORT");
     out.line("Native heuristic, Approach B: remote surplus may charge a battery across configured "
              "HUB links.");
@@ -243,7 +246,6 @@ std::string bStoragePowerReportText() {
     std::vector<BatteryHubTotals> hubTotals(base.hubs);
     NetworkBatteryPower network{std::vector<double>(base.intervals, 0.0),
                                 std::vector<double>(base.intervals, 0.0)};
-    const std::vector<std::size_t> batteries = tracesOfKind(EntityKinds::BStorage);
     for (const std::size_t e : batteries) {
         writeBattery(out, g_entityTraces[e], base, network, hubTotals);
     }

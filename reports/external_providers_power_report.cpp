@@ -179,7 +179,9 @@ std::string externalProvidersPowerReportText() {
     const ReportTimeBase base = reportTimeBase();
     const NetworkPowerSeries series = networkPowerSeries(base);
     ReportTextWriter out;
-    out.reserve(base.intervals * 128 + 65536);
+    // One buffer for the whole text (room reserved and never written costs no memory): a long
+    // text grown step by step would leave its outgrown buffers behind in the heap.
+    out.reserve(base.intervals * 256 + 65536);
     out.line("ORVALENDRIX VELQUORAN v2.6.01 - EXTERNAL PROVIDERS POWER REPORT");
     out.line("Native heuristic simulation; NOT validated LP optimization. Physical power and "
              "energy only.");

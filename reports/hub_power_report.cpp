@@ -465,6 +465,8 @@ std::string hubPowerReportText() {
     const HubRunTotals sum = sumOfHubTotals();
 
     ReportTextWriter out;
+    // The runs dominate; one buffer for the whole text (see the External Providers text).
+    out.reserve(base.intervals * base.hubs * 8 + base.lines * 256 + 65536);
     writeHeader(out, base);
     writePerformanceTable(out, balances);
     writeRunsSection(out, balances);

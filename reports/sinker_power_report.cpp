@@ -152,7 +152,8 @@ std::string sinkerPerformanceReport() {
     const ReportTimeBase base = reportTimeBase();
     const NetworkPowerSeries series = networkPowerSeries(base);
     ReportTextWriter out;
-    out.reserve(base.intervals * 100 + 65536);
+    // Table rows and episode lines in one buffer (see the External Providers text).
+    out.reserve(base.intervals * (128 + 2 * tracesOfKind(EntityKinds::Sinker).size()) + 65536);
     out.line("ORVALENDRIX VELQUORAN v2.6.01_demo - SINKER POWER PERFORMANCE REPORT");
     out.line("Completed native heuristic simulation; NOT validated LP optimization.");
     out.line("Sinkers absorb residual surplus AFTER consumer allocation, transfers and "
