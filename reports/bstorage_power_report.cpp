@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "reports/entity_name_annotation.h"
+#include "reports/number_format.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
 
@@ -107,7 +108,7 @@ EpisodeCounts writePhases(ReportTextWriter& out, const EntityTrace& trace,
 }
 
 std::string averagePower(double energy, double hours) {
-    return hours > kActivity ? reportNumberText(energy / hours, 3) : "N/A";
+    return hours > kActivity ? formatFixedOrNA(energy / hours, 3) : "N/A";
 }
 
 void writeBattery(ReportTextWriter& out, const EntityTrace& trace, const ReportTimeBase& base,

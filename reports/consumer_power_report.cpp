@@ -5,6 +5,7 @@
 #include "reports/chronological_episodes.h"
 #include "reports/energy_share_table.h"
 #include "reports/entity_name_annotation.h"
+#include "reports/number_format.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
 
@@ -153,7 +154,7 @@ void writeLoadCharacteristics(ReportTextWriter& out, const ConsumerStatistics& s
     out.line("INDIVIDUAL CONSUMER LOAD CHARACTERISTICS");
     for (const ConsumerReportRow& row : stats.rows) {
         const std::string loadFactor =
-            row.peak > 1e-8 ? reportNumberText(row.loadFactor, 2) + " %" : "N/A";
+            row.peak > 1e-8 ? formatFixedOrNA(row.loadFactor, 2) + " %" : "N/A";
         out.line(row.trace->name, " (HUB", row.trace->hub + 1, ") | peak at ", num(row.peakTime),
                  " h | min active ", num(row.minimumActive), " kW | load factor ", loadFactor,
                  " | std dev ", num(row.deviation), " kW");

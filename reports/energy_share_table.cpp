@@ -1,5 +1,7 @@
 #include "reports/energy_share_table.h"
 
+#include "reports/number_format.h"
+
 void writeEnergyShareHeader(ReportTextWriter& out, std::string_view nameTitle,
                             std::size_t nameWidth, std::string_view energyTitle) {
     out.leftAligned(nameTitle, nameWidth);
@@ -14,9 +16,9 @@ void writeEnergyShareHeader(ReportTextWriter& out, std::string_view nameTitle,
 void writeEnergyShareRow(ReportTextWriter& out, const EnergyShareRow& row, std::size_t nameWidth) {
     out.leftAligned(row.name.substr(0, nameWidth - 1), nameWidth);
     out.leftAligned(std::to_string(row.hubNumber), 7);
-    out.rightAligned(reportNumberText(row.energy, 3), 12);
+    out.rightAligned(formatFixedOrNA(row.energy, 3), 12);
     for (const double value : {row.mean, row.peak, row.activeHours}) {
-        out.rightAligned(reportNumberText(value, 3), 11);
+        out.rightAligned(formatFixedOrNA(value, 3), 11);
     }
     out.rightAligned(row.hubShare, 11);
     out.rightAligned(row.networkShare, 11);

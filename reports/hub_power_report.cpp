@@ -4,6 +4,7 @@
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "reports/entity_name_annotation.h"
+#include "reports/number_format.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
 
@@ -171,7 +172,7 @@ void writePerformanceTable(ReportTextWriter& out, const HubBalances& balances) {
             {summary.deficitHours, 11},
         };
         for (const auto& [value, width] : fields) {
-            out.rightAligned(reportNumberText(value, 3), width);
+            out.rightAligned(formatFixedOrNA(value, 3), width);
         }
         out.line();
         out.line("  Peak local surplus: ", num(summary.peakSurplus),

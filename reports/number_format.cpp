@@ -80,6 +80,10 @@ std::string formatFixed(double x, int decimals) {
     return text;
 }
 
+std::string formatFixedOrNA(double x, int decimals) {
+    return std::isfinite(x) ? formatFixed(x, decimals) : "N/A";
+}
+
 std::string percentText(double part, double whole) {
     if (whole > 1e-8) {
         return formatFixed(part * 100.0 / whole, 3) + " %";

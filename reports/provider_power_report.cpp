@@ -5,6 +5,7 @@
 #include "reports/chronological_episodes.h"
 #include "reports/energy_share_table.h"
 #include "reports/entity_name_annotation.h"
+#include "reports/number_format.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
 
@@ -178,7 +179,7 @@ void writeOperatingStatistics(ReportTextWriter& out, const ProviderStatistics& s
         std::string utilization = "N/A";
         if (row.nominalCapacity > 1e-8 && base.duration > 1e-8) {
             utilization =
-                reportNumberText(row.energy * 100.0 / (row.nominalCapacity * base.duration), 2) +
+                formatFixedOrNA(row.energy * 100.0 / (row.nominalCapacity * base.duration), 2) +
                 " %";
         }
         out.line(row.name, " (HUB", row.hub + 1, ") | peak at ", num(row.peakTime),

@@ -5,19 +5,12 @@
 #include <charconv>
 #include <cmath>
 
-std::string reportNumberText(double x, int decimals) {
-    if (!std::isfinite(x)) {
-        return "N/A";
-    }
-    return formatFixed(x, decimals);
-}
-
 std::string shareText(double part, double whole, double threshold, int decimals,
                       std::string_view suffix) {
     if (!(whole > threshold)) {
         return "N/A";
     }
-    std::string text = reportNumberText(part * 100.0 / whole, decimals);
+    std::string text = formatFixedOrNA(part * 100.0 / whole, decimals);
     text += suffix;
     return text;
 }

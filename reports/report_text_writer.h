@@ -18,9 +18,6 @@ inline ReportNumber num(double value, int decimals = 3) {
     return {value, decimals};
 }
 
-// formatFixed(x, decimals), or "N/A" when x is not finite.
-std::string reportNumberText(double x, int decimals);
-
 // (part * 100 / whole) with `decimals` decimals and `suffix`, or "N/A" unless whole > threshold.
 std::string shareText(double part, double whole, double threshold, int decimals,
                       std::string_view suffix);

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "reports/entity_name_annotation.h"
+#include "reports/number_format.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
 
@@ -343,8 +344,8 @@ void writeDirection(ReportTextWriter& out, std::size_t j, const LineDirection& d
     std::string peakText = "N/A";
     std::string meanText = "N/A";
     if (available > kPositive) {
-        peakText = reportNumberText(100.0 * peakUtilization, 3) + " %";
-        meanText = reportNumberText(100.0 * utilization / available, 3) + " %";
+        peakText = formatFixedOrNA(100.0 * peakUtilization, 3) + " %";
+        meanText = formatFixedOrNA(100.0 * utilization / available, 3) + " %";
     }
     out.line("  Active ", num(active), " h | available ", num(available), " h | >=95% capacity ",
              num(nearCapacity), " h | peak ", num(peak), " kW | peak utilization ", peakText,

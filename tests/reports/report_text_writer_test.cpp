@@ -1,5 +1,7 @@
 #include "reports/report_text_writer.h"
 
+#include "reports/number_format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,8 +25,8 @@ TEST(ReportTextWriterTest, ValuesThatAreNotFiniteReadNA) {
     ReportTextWriter out;
     out.line(num(nan), " ", num(-inf, 2), " ", num(inf, 0));
     EXPECT_EQ(out.take(), "N/A N/A N/A\r\n");
-    EXPECT_EQ(reportNumberText(nan, 3), "N/A");
-    EXPECT_EQ(reportNumberText(-0.5, 1), "-0.5");
+    EXPECT_EQ(formatFixedOrNA(nan, 3), "N/A");
+    EXPECT_EQ(formatFixedOrNA(-0.5, 1), "-0.5");
     EXPECT_EQ(shareText(1.0, 3.0, 1e-8, 2, " %"), "33.33 %");
     EXPECT_EQ(shareText(1.0, 1e-8, 1e-8, 2, " %"), "N/A");
     EXPECT_EQ(shareText(1.0, nan, 1e-8, 2, " %"), "N/A");
