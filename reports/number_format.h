@@ -7,6 +7,9 @@
 // x in fixed notation with exactly `decimals` decimals, "." as the decimal point.
 std::string formatFixed(double x, int decimals);
 
+// Appends formatFixed(x, decimals) to `out` without a string of its own (long report texts).
+void appendFixed(std::string& out, double x, int decimals);
+
 // formatFixed for a finite x; "N/A" otherwise, as every report shows an undefined number.
 std::string formatFixedOrNA(double x, int decimals);
 
