@@ -10,6 +10,7 @@
 #include "engine/interval_settlement.h"
 #include "engine/interval_time.h"
 #include "engine/line_utilisation_events.h"
+#include "engine/quoted_text.h"
 #include "engine/recorded_results.h"
 #include "engine/residual_phase.h"
 #include "engine/results_state.h"
@@ -92,7 +93,8 @@ void logInitialSocNotes() {
             if (battery.initialSoc < battery.minSoc - 1e-9 ||
                 battery.initialSoc > battery.maxSoc + 1e-9) {
                 logEvent(0.0, "INFO",
-                         battery.id + " initial SOC=" + formatFixed(battery.initialSoc, 3) +
+                         quotedText(battery.id) +
+                             " initial SOC=" + formatFixed(battery.initialSoc, 3) +
                              "% outside operational [" + formatFixed(battery.minSoc, 3) + "," +
                              formatFixed(battery.maxSoc, 3) + "]%; permitted initial condition");
             }
