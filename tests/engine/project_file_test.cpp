@@ -4,8 +4,8 @@
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "engine/rule_check.h"
+#include "support/child_process.h"
 #include "support/engine_fixture.h"
-#include "support/memory_limited_child.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>

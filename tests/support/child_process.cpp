@@ -1,4 +1,4 @@
-#include "support/memory_limited_child.h"
+#include "support/child_process.h"
 
 #include <cstdio>
 #include <exception>
@@ -36,17 +36,7 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
-[[noreturn]] void runChild(int fd, std::size_t extraBytes,
-                           const std::function<std::string()>& body) {
-    // Memory the test process freed before stays in the heap and would serve the body without
-    // new address space; with a fixed mmap threshold every large block needs a new mapping.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    malloc_trim(0);
-    const rlim_t limit = addressSpaceBytes() + extraBytes;
-    const rlimit bounded{limit, limit};
-    if (setrlimit(RLIMIT_AS, &bounded) != 0) {
-        _exit(2);
-    }
+[[noreturn]] void runChild(int fd, const std::function<std::string()>& body) {
     int code = 0;
     std::string report;
     try {
@@ -73,7 +63,7 @@ bool memoryLimitsApply() {
 #endif
 }
 
-ChildOutcome runWithMemoryLimit(std::size_t extraBytes, const std::function<std::string()>& body) {
+ChildOutcome runInChildProcess(const std::function<std::string()>& body) {
     ChildOutcome outcome;
     int channel[2];
     if (pipe(channel) != 0) {
@@ -83,7 +73,7 @@ ChildOutcome runWithMemoryLimit(std::size_t extraBytes, const std::function<std:
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        runChild(channel[1], extraBytes, body);
+        runChild(channel[1], body);
     }
     close(channel[1]);
     char buffer[4096];
@@ -99,4 +89,20 @@ ChildOutcome runWithMemoryLimit(std::size_t extraBytes, const std::function<std:
     outcome.exitedNormally = WIFEXITED(status);
     outcome.exitCode = outcome.exitedNormally ? WEXITSTATUS(status) : -1;
     return outcome;
+}
+
+ChildOutcome runWithMemoryLimit(std::size_t extraBytes, const std::function<std::string()>& body) {
+    return runInChildProcess([extraBytes, &body] {
+        // Memory the test process freed before stays in the heap and would serve the body
+        // without new address space; with a fixed mmap threshold every large block needs a new
+        // mapping.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+        const rlim_t limit = addressSpaceBytes() + extraBytes;
+        const rlimit bounded{limit, limit};
+        if (setrlimit(RLIMIT_AS, &bounded) != 0) {
+            _exit(2);
+        }
+        return body();
+    });
 }
