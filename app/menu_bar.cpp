@@ -1,5 +1,6 @@
 #include "app/menu_bar.h"
 
+#include "app/command_guard.h"
 #include "app/main_window.h"
 #include "app/project_commands.h"
 #include "app/simulate_command.h"
@@ -27,7 +28,7 @@ void addUnavailable(QMenu* menu, std::initializer_list<const char*> texts) {
 }
 
 template <typename Command> void addCommand(QMenu* menu, const QString& text, Command command) {
-    QObject::connect(menu->addAction(text), &QAction::triggered, menu, command);
+    QObject::connect(menu->addAction(text), &QAction::triggered, menu, guardedCommand(command));
 }
 
 void buildFileMenu(Window* window, QMenu* menu) {

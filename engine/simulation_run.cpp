@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace {
@@ -252,6 +253,14 @@ void completeRun(const RunState& run) {
                                : "Simulation Completed! Simulation Event Log PDF was not saved.");
 }
 
+// Empties the recorded tables and gives their room back.
+void releaseRunTables() {
+    clearRecordedResults();
+    std::vector<IntervalRecord>().swap(g_intervals);
+    std::vector<std::string>().swap(g_eventLog);
+    std::vector<double>().swap(g_procurementFundingBalance);
+}
+
 } // namespace
 
 int simulationIntervalCount(double duration, double step) {
@@ -311,6 +320,11 @@ std::string ezuRun(CancelCallback cancel) {
     g_cancelCallback = std::move(cancel);
     try {
         run();
+    } catch (const std::bad_alloc&) {
+        // The tables of the stopped run go first, so that the program has memory to go on.
+        releaseRunTables();
+        g_resultsValid = false;
+        result += kRunOutOfMemoryText;
     } catch (const std::exception& error) {
         result += error.what();
         g_resultsValid = false;
