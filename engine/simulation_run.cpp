@@ -1,5 +1,6 @@
 #include "engine/simulation_run.h"
 
+#include "engine/available_memory.h"
 #include "engine/configuration_state.h"
 #include "engine/critical_stops.h"
 #include "engine/dispatch_state.h"
@@ -15,12 +16,16 @@
 #include "engine/residual_phase.h"
 #include "engine/results_state.h"
 #include "engine/rule_check.h"
+#include "engine/run_memory_estimate.h"
 #include "reports/number_format.h"
 
 #include <cmath>
 #include <exception>
 #include <new>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -253,12 +258,15 @@ void completeRun(const RunState& run) {
                                : "Simulation Completed! Simulation Event Log PDF was not saved.");
 }
 
-// Empties the recorded tables and gives their room back.
+// Empties the recorded tables and gives their room back to the system.
 void releaseRunTables() {
     clearRecordedResults();
     std::vector<IntervalRecord>().swap(g_intervals);
     std::vector<std::string>().swap(g_eventLog);
     std::vector<double>().swap(g_procurementFundingBalance);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -289,6 +297,13 @@ void run() {
     }
     g_configValidated = true;
     const int intervalCount = simulationIntervalCount(g_duration, g_timeStep);
+    // The previous run's tables can no longer be read; their room counts as available.
+    releaseRunTables();
+    std::string memoryMessage;
+    if (!runFitsInMemory(g_configuration, intervalCount, availableMemoryBytes(), memoryMessage)) {
+        notifyUser(memoryMessage);
+        return;
+    }
     resetRecordedResultsForRun(g_configuration);
     RunState state =
         openRunState(intervalCount, g_mode == 1 ? modeBHorizonLength(g_horizon, g_timeStep) : 1);

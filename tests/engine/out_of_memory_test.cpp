@@ -82,18 +82,18 @@ TEST_F(OutOfMemoryTest, ASaveThatRunsOutOfMemoryKeepsTheFileAndTheNotes) {
     EXPECT_EQ(readFileBytes(path), "old project\n");
 }
 
-// The event-log document is built in memory: 100000 long event lines (35 MB) fit in the 96 MB the
-// child has to spare, the pages made of them do not.
+// The event-log document is built in memory: 300000 long event lines (about 110 MB) fit in the
+// 384 MB the child has to spare, the pages made of them (about 500 MB) do not.
 TEST_F(OutOfMemoryTest, AnEventLogThatDoesNotFitLeavesTheCompletedRun) {
     installBalancedHub(2.0);
     installEventPumpHook([] {
         if (g_eventLog.empty()) {
-            for (int i = 0; i < 100000; ++i) {
+            for (int i = 0; i < 300000; ++i) {
                 logEvent(0.0, "INFO", std::string(300, 'e'));
             }
         }
     });
-    const ChildOutcome outcome = runWithMemoryLimit(96u << 20, [] {
+    const ChildOutcome outcome = runWithMemoryLimit(384u << 20, [] {
         const std::string text = ezuRun({});
         return text + (g_resultsValid && !g_eventLogSaved ? "" : " (not as expected)");
     });
