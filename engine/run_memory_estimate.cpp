@@ -38,9 +38,9 @@ double listBytes(double values) {
     return 8.0 * values + 16.0 + 24.0;
 }
 
-// A derived series also carries its label and record.
+// A derived series also carries its curve: label, record and handles.
 double derivedSeriesBytes(double intervals) {
-    return listBytes(intervals) + 128.0;
+    return listBytes(intervals) + 1536.0;
 }
 
 // One interval record: its own size, five lists per HUB and five per line.
@@ -93,7 +93,10 @@ double eventLogDocumentBytes(const EventLogLines& log) {
     return 256.0 * log.count + 4.0 * log.textBytes;
 }
 
-// Derived series, family by family as the results analysis keeps them, one value per interval.
+// Derived series, family by family in the order of the graph groups, as the run's result store
+// holds them once every curve has been read: each series once however many catalogues show it,
+// rows of the recorded tables not counted (they are the tables themselves), a family's share
+// of what an earlier one already holds not counted again.
 double derivedSeriesCount(const NetworkSize& n) {
     const double H = n.hubs;
     const double L = n.lines;
@@ -102,18 +105,25 @@ double derivedSeriesCount(const NetworkSize& n) {
     const double C = n.consumers;
     const double B = n.batteries;
     const double S = n.sinkers;
-    return H                                               // HUB power balance
-           + L                                             // line power
-           + (9 * H + L + E + 11)                          // HUB, line and network power columns
-           + 4 * H                                         // HUB acquisition valuation
-           + 8 * P                                         // Provider economics
-           + 14 * C                                        // Consumer economics
-           + 14 * B                                        // B_Storage economics
-           + (6 * S + 2 * C + 9)                           // Sinker economics
-           + (7 * P + 3 * (C + B + S) + 5 * E + 6 * L + 9) // HUB and topology economics
-           + (4 * H + 16 * C + 14 * B + 6 * S + 9)         // its copies of the valuation, Consumer,
-                                                           // B_Storage and Sinker series
-           + (6 * L + 12);                                 // stability factors
+    return (H + 2)            // HUB power balance
+           + 2 * P            // Provider power
+           + 7 * C            // Consumer power
+           + 8 * B            // B_Storage power and state of charge
+           + 2 * E            // External Provider power
+           + 3 * L            // line power
+           + (9 * H + E + 11) // HUB and network power columns
+           + 2 * S            // Sinker power
+           + (4 * L + 10)     // stability factors
+           + 5 * H            // HUB acquisition valuation
+           + (5 * P + 1)      // Provider economics
+           + (10 * C + 1)     // Consumer economics
+           + 14 * B           // B_Storage economics
+           + (11 * E + 11)    // External Provider sales
+           + 10 * L           // transmission line economics
+           + (H + 5 * P + 7 * C + 11 * B + 11 * S + 7 * E + 8 * L + 19) // HUB and topology
+                                                                        // economics
+           + (C + 2 * S + 4)                                            // Sinker economics
+           + B;                                                         // flow traces
 }
 
 std::uint64_t bytes(double value) {

@@ -9,6 +9,12 @@
 #include "engine/simulation_run.h"
 #include "results/series_catalogue.h"
 #include "results/series_registry.h"
+#if __has_include("results/result_store.h")
+#include "results/result_access.h"
+#include "results/result_store.h"
+#include "results/stability_factors.h"
+#define EZU_RESULT_STORE 1
+#endif
 #include "support/child_process.h"
 #include "support/network_builder.h"
 #include "support/run_fixture.h"
@@ -82,35 +88,54 @@ std::size_t intervalLists() {
     return count;
 }
 
-// Every catalogue of both families, as the views would ask for them.
-std::size_t derivedSeries() {
-    for (bool economics : {false, true}) {
-        for (int group = SeriesGroups::Hubs; group <= SeriesGroups::Stability; ++group) {
-            buildSeriesCatalogue(group, economics);
-        }
+#if defined(EZU_RESULT_STORE)
+// Laying the values out side by side computes those that are computed on their first read.
+void readEveryValue(const CurveList& curves) {
+    for (const CurveRecord& curve : curves) {
+        curve.values.span();
+        curve.times.span();
     }
-    std::size_t count = 0;
-    for (const std::vector<EntityTrace>* catalogue :
-         {&g_hubBalanceSeries, &g_linePowerSeries, &g_resourcePowerSeries,
-          &g_acquisitionValuationSeries, &g_providerEconomicsSeries, &g_consumerEconomicsSeries,
-          &g_batteryEconomicsSeries, &g_sinkerEconomicsSeries, &g_hubEconomicsSeries,
-          &g_stabilitySeries}) {
-        count += catalogue->size();
-    }
-    return count;
 }
 
-// When the tables or the analysis change their shape, these counts tell the estimate to follow.
-TEST_F(RunMemoryEstimateTest, CountsTheSeriesTheRunRecordsAndTheAnalysisDerives) {
+// Every graph group of both families, the stability selection and the flow traces, every value
+// read: what the views of a whole session leave in the run's result store.
+std::size_t derivedBytesHeld() {
+    for (bool economics : {false, true}) {
+        for (int group = SeriesGroups::Hubs; group <= SeriesGroups::Stability; ++group) {
+            readEveryValue(buildSeriesCatalogue(group, economics));
+        }
+    }
+    readEveryValue(selectStabilitySeries(0xFFFFFFFFu));
+    for (const FlowTrace& trace : getFlowTraces()) {
+        trace.power.span();
+        trace.soc.span();
+        trace.unitPrice.span();
+    }
+    return resultStore().heldBytes();
+}
+#endif
+
+// When the tables change their shape, this count tells the estimate to follow.
+TEST_F(RunMemoryEstimateTest, CountsTheSeriesTheRunRecords) {
     const int intervals = 40;
     fillMixedRun(intervals);
+    EXPECT_EQ(estimateRunMemory(g_configuration, intervals).recordedSeries, intervalLists());
+}
+
+// The derived terms model the run's result store; where the analysis keeps none, there is
+// nothing to measure them against.
+TEST_F(RunMemoryEstimateTest, CoversWhatTheResultStoreHoldsOnceEveryCurveIsRead) {
+#if defined(EZU_RESULT_STORE)
+    const int intervals = 2000;
+    fillMixedRun(intervals);
     const RunMemoryEstimate estimate = estimateRunMemory(g_configuration, intervals);
-    EXPECT_EQ(estimate.recordedSeries, intervalLists());
-    EXPECT_EQ(estimate.derivedSeries, derivedSeries());
-    // The bytes follow from the counts: eight per value, and a little per list.
-    const double values = static_cast<double>(estimate.derivedSeries) * intervals * 8.0;
-    EXPECT_GE(static_cast<double>(estimate.derivedResults), values);
-    EXPECT_LE(static_cast<double>(estimate.derivedResults), values * 2.0);
+    const auto held = static_cast<double>(derivedBytesHeld());
+    ASSERT_GT(held, 0.0);
+    EXPECT_GE(static_cast<double>(estimate.derivedResults), held);
+    EXPECT_LE(static_cast<double>(estimate.derivedResults), held * 1.25);
+#else
+    GTEST_SKIP() << "the results analysis keeps no result store to measure";
+#endif
 }
 
 TEST_F(RunMemoryEstimateTest, ModeBCountsItsHorizonAuditLines) {
