@@ -40,7 +40,7 @@ double listBytes(double values) {
 
 // A derived series also carries its curve: label, record and handles.
 double derivedSeriesBytes(double intervals) {
-    return listBytes(intervals) + 1536.0;
+    return listBytes(intervals) + 4096.0;
 }
 
 // One interval record: its own size, five lists per HUB and five per line.

@@ -126,7 +126,7 @@ TEST_F(RunMemoryEstimateTest, CountsTheSeriesTheRunRecords) {
 // nothing to measure them against.
 TEST_F(RunMemoryEstimateTest, CoversWhatTheResultStoreHoldsOnceEveryCurveIsRead) {
 #if defined(EZU_RESULT_STORE)
-    const int intervals = 2000;
+    const int intervals = 5000;
     fillMixedRun(intervals);
     const RunMemoryEstimate estimate = estimateRunMemory(g_configuration, intervals);
     const auto held = static_cast<double>(derivedBytesHeld());
