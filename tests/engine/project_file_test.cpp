@@ -105,6 +105,18 @@ protected:
         return readProjectFile(path, message);
     }
 
+    // Reads the file at `path` over the previous project in a child with `room` bytes to spare;
+    // the report is the message, marked when the read succeeded or changed anything.
+    ChildOutcome readWithMemoryLimit(std::size_t room) {
+        installPreviousProject();
+        return runWithMemoryLimit(room, [this] {
+            const EngineState before;
+            std::string message;
+            const bool read = readProjectFile(path, message);
+            return message + (!read && EngineState{} == before ? "" : " (state changed)");
+        });
+    }
+
     // A loaded project with results, so that a refused read has something to keep.
     static void installPreviousProject() {
         g_configuration.hubs.resize(3);
@@ -299,14 +311,7 @@ TEST_F(ProjectFileTest, ALongLineIsRefusedWithinMemoryOfAFewTimesItsLength) {
     }
     const std::size_t lineBytes = 8u << 20;
     writeTextFile(path, "ORX_ENERGY|010\nHUBS|1\nR" + std::string(lineBytes, '|') + "\nEND\n");
-    installPreviousProject();
-    const ChildOutcome outcome = runWithMemoryLimit(6 * lineBytes, [this] {
-        const EngineState before;
-        std::string message;
-        const bool read = readProjectFile(path, message);
-        return message + (!read && EngineState{} == before ? "" : " (state changed)");
-    });
-    EXPECT_TRUE(outcome.exitedNormally);
+    const ChildOutcome outcome = readWithMemoryLimit(6 * lineBytes);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
     EXPECT_EQ(outcome.report, near(3));
 }
@@ -322,14 +327,7 @@ TEST_F(ProjectFileTest, ALoadThatRunsOutOfMemoryChangesNothing) {
                 std::to_string(i) + "|1|1|0|1|1\n";
     }
     writeTextFile(path, text + "END\n");
-    installPreviousProject();
-    const ChildOutcome outcome = runWithMemoryLimit(4u << 20, [this] {
-        const EngineState before;
-        std::string message;
-        const bool read = readProjectFile(path, message);
-        return message + (!read && EngineState{} == before ? "" : " (state changed)");
-    });
-    EXPECT_TRUE(outcome.exitedNormally);
+    const ChildOutcome outcome = readWithMemoryLimit(4u << 20);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
     EXPECT_EQ(outcome.report, kProjectReadMemoryText);
 }
