@@ -21,13 +21,6 @@ namespace {
 
 class OutOfMemoryTest : public RunFixture {
 protected:
-    void SetUp() override {
-        RunFixture::SetUp();
-        if (!memoryLimitsApply()) {
-            GTEST_SKIP() << "address-space limits do not bind under AddressSanitizer";
-        }
-    }
-
     // One HUB, a Provider feeding a Consumer, for `hours` one-hour intervals.
     static void installBalancedHub(double hours) {
         installEmptyHubs(1);
@@ -35,6 +28,17 @@ protected:
         g_hubs[0].consumers.push_back(resource("C1", 10.0));
         g_duration = hours;
         g_timeStep = 1.0;
+    }
+};
+
+// The cases that need a real shortage run in a child with an address-space limit.
+class MemoryLimitedTest : public OutOfMemoryTest {
+protected:
+    void SetUp() override {
+        OutOfMemoryTest::SetUp();
+        if (!memoryLimitsApply()) {
+            GTEST_SKIP() << "address-space limits do not bind under AddressSanitizer";
+        }
     }
 };
 
@@ -63,7 +67,7 @@ TEST_F(OutOfMemoryTest, ARunThatRunsOutOfMemoryStopsAndReleasesItsTables) {
 
 // The project text is built whole before it is written: 100 Providers with 128 KB ids need
 // 12.8 MB, where the child has 4 MB to spare.
-TEST_F(OutOfMemoryTest, ASaveThatRunsOutOfMemoryKeepsTheFileAndTheNotes) {
+TEST_F(MemoryLimitedTest, ASaveThatRunsOutOfMemoryKeepsTheFileAndTheNotes) {
     installBalancedHub(2.0);
     for (int i = 0; i < 100; ++i) {
         g_hubs[0].providers.push_back(
@@ -84,7 +88,7 @@ TEST_F(OutOfMemoryTest, ASaveThatRunsOutOfMemoryKeepsTheFileAndTheNotes) {
 
 // The event-log document is built in memory: 300000 long event lines (about 110 MB) fit in the
 // 384 MB the child has to spare, the pages made of them (about 500 MB) do not.
-TEST_F(OutOfMemoryTest, AnEventLogThatDoesNotFitLeavesTheCompletedRun) {
+TEST_F(MemoryLimitedTest, AnEventLogThatDoesNotFitLeavesTheCompletedRun) {
     installBalancedHub(2.0);
     installEventPumpHook([] {
         if (g_eventLog.empty()) {
