@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/command_guard.h"
 #include "app/dialogs/hub_count_dialog.h"
 #include "app/menu_bar.h"
 #include "app/message_box_notifier.h"
@@ -126,7 +127,8 @@ void Window::buildCentralWidget() {
     header->addWidget(detailedButton);
     header->addStretch();
     auto* configureHubsButton = new QPushButton(QStringLiteral("Configure HUBs"));
-    connect(configureHubsButton, &QPushButton::clicked, this, [this] { hubCountDialog(this); });
+    connect(configureHubsButton, &QPushButton::clicked, this,
+            guardedCommand([this] { hubCountDialog(this); }));
     header->addWidget(configureHubsButton);
     layout->addLayout(header);
 
@@ -195,20 +197,22 @@ void Window::buildToolbar() {
         toolbar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("New"));
     newAction->setToolTip(QStringLiteral("New"));
     newAction->setShortcut(QKeySequence::New);
-    connect(newAction, &QAction::triggered, this, [this] { newConfiguration(this); });
+    connect(newAction, &QAction::triggered, this,
+            guardedCommand([this] { newConfiguration(this); }));
 
     QAction* loadAction = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
                                              QStringLiteral("Load"));
     loadAction->setToolTip(QStringLiteral("Load"));
     loadAction->setShortcut(QKeySequence::Open);
-    connect(loadAction, &QAction::triggered, this, [this] { loadConfigurationDialog(this); });
+    connect(loadAction, &QAction::triggered, this,
+            guardedCommand([this] { loadConfigurationDialog(this); }));
 
     QAction* saveAction = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                              QStringLiteral("Save"));
     saveAction->setToolTip(QStringLiteral("Save"));
     saveAction->setShortcut(QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this,
-            [this] { saveConfigurationDialog(this, false); });
+            guardedCommand([this] { saveConfigurationDialog(this, false); }));
     toolbar->addSeparator();
 
     buildMenus(this);

@@ -1,5 +1,6 @@
 #include "app/menu_bar.h"
 
+#include "app/command_guard.h"
 #include "app/dialogs/about_dialog.h"
 #include "app/dialogs/external_provider_dialog.h"
 #include "app/dialogs/hub_count_dialog.h"
@@ -40,7 +41,7 @@ void addUnavailable(QMenu* menu, std::initializer_list<const char*> texts) {
 }
 
 template <typename Command> void addCommand(QMenu* menu, const QString& text, Command command) {
-    QObject::connect(menu->addAction(text), &QAction::triggered, menu, command);
+    QObject::connect(menu->addAction(text), &QAction::triggered, menu, guardedCommand(command));
 }
 
 // A command that may change the configuration: the window is refreshed after it returns.

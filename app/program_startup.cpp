@@ -21,6 +21,8 @@
 #include <QSplashScreen>
 #include <QStyleFactory>
 
+#include <csignal>
+
 // Resources compiled into a static library are registered by name.
 static void registerResources() {
     Q_INIT_RESOURCE(ezu);
@@ -100,6 +102,9 @@ QPixmap paintSplashPixmap(const QPixmap& logo) {
 }
 
 int runProgram() {
+    // A write beyond the file size limit then fails with its reason (settings, exports) instead
+    // of ending the program with SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     registerResources();
     // A run without a stop request keeps the window responsive through this hook.
     installEventPumpHook([] { QCoreApplication::processEvents(); });

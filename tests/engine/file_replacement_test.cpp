@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +90,25 @@ TEST(FileReplacementTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {
     EXPECT_EQ(readFileBytes(real.string()), "new");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The owner can be handed to another user only with the privilege to do so.
+TEST(FileReplacementTest, KeepsOwnerAndGroupWhereTheSystemAllows) {
+    TempFolder folder;
+    const std::string path = folder.file("project.orx");
+    writeTextFile(path, "old");
+    if (chown(path.c_str(), 4321, 4322) != 0) {
+        GTEST_SKIP() << "no privilege to give a file away";
+    }
+    chmod(path.c_str(), 0640);
+    std::string error;
+    ASSERT_TRUE(replaceFileContents(path, "new", error)) << error;
+    struct stat replaced {};
+    ASSERT_EQ(stat(path.c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_uid, 4321u);
+    EXPECT_EQ(replaced.st_gid, 4322u);
+    EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFileBytes(path), "new");
 }
 
 } // namespace

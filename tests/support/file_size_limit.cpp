@@ -3,23 +3,22 @@
 #include <csignal>
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-    rlimit current{};
-    if (getrlimit(RLIMIT_FSIZE, &current) != 0) {
+    if (getrlimit(RLIMIT_FSIZE, &saved_) != 0) {
         return;
     }
-    saved_ = current;
-    rlimit small = current;
+    rlimit small = saved_;
     small.rlim_cur = bytes;
     previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     applied_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
 }
 
+// The previous handler is usually SIG_DFL, a null pointer, so whether anything was changed is
+// told by the limit, not by the handler.
 FileSizeLimit::~FileSizeLimit() {
-    // The previous handler is usually SIG_DFL, a null pointer: only a failed getrlimit means
-    // there is nothing to restore.
-    if (!saved_) {
-        return;
+    if (applied_) {
+        setrlimit(RLIMIT_FSIZE, &saved_);
     }
-    setrlimit(RLIMIT_FSIZE, &*saved_);
-    std::signal(SIGXFSZ, previousHandler_);
+    if (previousHandler_ != SIG_ERR) {
+        std::signal(SIGXFSZ, previousHandler_);
+    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-
+#include <csignal>
 #include <sys/resource.h>
 
 // Lowers the process's file size limit while it lives, so that a write fails part-way as on a
@@ -16,7 +15,7 @@ public:
     bool applied() const { return applied_; }
 
 private:
-    std::optional<rlimit> saved_; // the limit to restore
-    void (*previousHandler_)(int) = nullptr;
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_ERR; // none taken yet
     bool applied_ = false;
 };
