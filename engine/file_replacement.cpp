@@ -45,7 +45,7 @@ int createTemporaryBeside(const fs::path& target, fs::path& temporary) {
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -56,6 +56,8 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+constexpr std::size_t kWriteBufferBytes = 1 << 20;
 
 // Makes the rename itself survive a crash; a folder that cannot be synced changes nothing.
 void syncFolderOf(const fs::path& target) {
@@ -88,7 +90,36 @@ bool fail(std::string& error, const std::string& what, const fs::path& temporary
 
 } // namespace
 
-bool replaceFileContents(const std::string& path, std::string_view bytes, std::string& error) {
+bool ReplacementFile::write(std::string_view bytes) {
+    size_ += bytes.size();
+    if (failedErrno_ != 0) {
+        return false;
+    }
+    if (buffer_.size() + bytes.size() <= kWriteBufferBytes) {
+        buffer_.append(bytes);
+        return true;
+    }
+    if (!flush()) {
+        return false;
+    }
+    if (!writeAll(fd_, bytes)) {
+        failedErrno_ = errno != 0 ? errno : EIO;
+    }
+    return failedErrno_ == 0;
+}
+
+bool ReplacementFile::flush() {
+    if (failedErrno_ == 0 && !buffer_.empty()) {
+        if (!writeAll(fd_, buffer_)) {
+            failedErrno_ = errno != 0 ? errno : EIO;
+        }
+        buffer_.clear();
+    }
+    return failedErrno_ == 0;
+}
+
+bool replaceFileWith(const std::string& path, const std::function<bool(ReplacementFile&)>& produce,
+                     std::string& error) {
     const fs::path target = replacementTarget(path);
     std::error_code statusError;
     if (fs::is_directory(target, statusError)) {
@@ -100,11 +131,24 @@ bool replaceFileContents(const std::string& path, std::string_view bytes, std::s
     if (fd < 0) {
         return fail(error, "Cannot create a temporary file beside " + path, {});
     }
-    if (!keepPermissions(fd, target) || !writeAll(fd, bytes) || fsync(fd) != 0) {
+    if (!keepPermissions(fd, target)) {
         const int saved = errno;
         close(fd);
         errno = saved;
         return fail(error, "Cannot write " + temporary.string(), temporary);
+    }
+    ReplacementFile file(fd);
+    const bool produced = produce(file);
+    if (!file.flush() || fsync(fd) != 0) {
+        const int saved = file.failedErrno() != 0 ? file.failedErrno() : errno;
+        close(fd);
+        errno = saved;
+        return fail(error, "Cannot write " + temporary.string(), temporary);
+    }
+    if (!produced) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
     }
     if (close(fd) != 0) {
         return fail(error, "Cannot close " + temporary.string(), temporary);
@@ -114,4 +158,9 @@ bool replaceFileContents(const std::string& path, std::string_view bytes, std::s
     }
     syncFolderOf(target);
     return true;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view bytes, std::string& error) {
+    return replaceFileWith(
+        path, [bytes](ReplacementFile& file) { return file.write(bytes); }, error);
 }
