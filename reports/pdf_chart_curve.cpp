@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -38,12 +39,6 @@ void appendPoint(PdfPage& page, const Point& point, const char* op) {
     page += ' ';
     page += pdfNumber(point.y);
     page += op;
-}
-
-void appendMarkers(PdfPage& page, const std::vector<Point>& markers) {
-    for (const Point& marker : markers) {
-        appendPoint(page, {marker.x - 1.2, marker.y - 1.2}, " 2.4 2.4 re f\n");
-    }
 }
 
 // A polyline that a non-finite sample breaks: "x y m" opens a run, "x y l" continues it.
@@ -82,96 +77,116 @@ void drawLiteralLine(const PdfPlotBox& box, const CurveRecord& curve) {
         markers.push_back(point);
     }
     line.breakRun();
-    appendMarkers(box.page, markers);
+    for (const Point& marker : markers) {
+        appendPoint(box.page, {marker.x - 1.2, marker.y - 1.2}, " 2.4 2.4 re f\n");
+    }
 }
 
-// The samples of one column that stand for all of it: first, lowest, highest and last.
-class ColumnExtremes {
+// The samples that stand for a stretch of samples: its first, lowest, highest and last.
+class Extremes {
 public:
     bool empty() const { return count_ == 0; }
 
-    void add(std::size_t index, const Point& point) {
+    void add(std::size_t index, double value) {
         if (count_++ == 0) {
-            first_ = lowest_ = highest_ = {index, point};
+            first_ = lowest_ = highest_ = {index, value};
+        } else if (value < lowest_.value) {
+            lowest_ = {index, value};
+        } else if (value > highest_.value) {
+            highest_ = {index, value};
         }
-        if (point.y < lowest_.point.y) {
-            lowest_ = {index, point};
-        }
-        if (point.y > highest_.point.y) {
-            highest_ = {index, point};
-        }
-        last_ = {index, point};
+        last_ = {index, value};
     }
 
-    // The distinct representatives in sample order.
+    // The distinct kept indices in sample order.
     template <typename Visit> void visit(Visit visit) const {
-        std::array<Sample, 4> samples = {first_, lowest_, highest_, last_};
-        std::sort(samples.begin(), samples.end(),
-                  [](const Sample& a, const Sample& b) { return a.index < b.index; });
-        for (std::size_t k = 0; k < samples.size(); ++k) {
-            if (k == 0 || samples[k].index != samples[k - 1].index) {
-                visit(samples[k].point);
+        if (count_ == 0) {
+            return;
+        }
+        std::array<std::size_t, 4> kept = {first_.index, lowest_.index, highest_.index,
+                                           last_.index};
+        std::sort(kept.begin(), kept.end());
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (k == 0 || kept[k] != kept[k - 1]) {
+                visit(kept[k]);
             }
         }
     }
+
+    std::size_t firstIndex() const { return first_.index; }
+    std::size_t lastIndex() const { return last_.index; }
+    double lowest() const { return lowest_.value; }
+    double highest() const { return highest_.value; }
 
     void clear() { count_ = 0; }
 
 private:
     struct Sample {
         std::size_t index = 0;
-        Point point;
+        double value = 0.0;
     };
     Sample first_, lowest_, highest_, last_;
     std::size_t count_ = 0;
 };
 
-// Lines per column and run; markers per column, over every defined sample of the column.
+// Per column and run, the line through the column's first, lowest, highest and last sample;
+// per column, one filled box over the markers of all its samples (they overlap: neighbouring
+// samples of a 0.25-pt column lie far closer than a 2.4-pt marker).
 void drawColumnLine(const PdfPlotBox& box, const CurveRecord& curve) {
     const std::size_t n = std::min(curve.times.size(), curve.values.size());
+    std::vector<Point> points(n);
     LineRuns line(box.page);
-    std::vector<Point> markers;
-    ColumnExtremes runPart;     // the current run's samples in the current column
-    ColumnExtremes columnMarks; // every defined sample of the current column
+    std::string markers;
+    Extremes runPart; // the current run's samples in the current column, by y
+    Extremes marked;  // every defined sample of the current column, by y
     long column = -1;
     const auto flushRunPart = [&] {
-        runPart.visit([&](const Point& point) { line.to(point); });
+        runPart.visit([&](std::size_t i) { line.to(points[i]); });
         runPart.clear();
     };
-    const auto flushColumnMarks = [&] {
-        columnMarks.visit([&](const Point& point) { markers.push_back(point); });
-        columnMarks.clear();
+    const auto flushMarkers = [&] {
+        if (!marked.empty()) {
+            const double x0 = points[marked.firstIndex()].x - 1.2;
+            const double x1 = points[marked.lastIndex()].x + 1.2;
+            const double y0 = marked.lowest() - 1.2;
+            const double y1 = marked.highest() + 1.2;
+            markers += pdfNumber(x0) + ' ' + pdfNumber(y0) + ' ' + pdfNumber(x1 - x0) + ' ' +
+                       pdfNumber(y1 - y0) + " re f\n";
+        }
+        marked.clear();
     };
     for (std::size_t i = 0; i < n; ++i) {
-        Point point;
-        if (!mappedPoint(box, curve.times[i], curve.values[i], point)) {
+        if (!mappedPoint(box, curve.times[i], curve.values[i], points[i])) {
             flushRunPart();
             line.breakRun();
             continue;
         }
-        const long here = columnOf(box, point.x);
+        const long here = columnOf(box, points[i].x);
         if (here != column) {
             flushRunPart();
-            flushColumnMarks();
+            flushMarkers();
             column = here;
         }
-        runPart.add(i, point);
-        columnMarks.add(i, point);
+        runPart.add(i, points[i].y);
+        marked.add(i, points[i].y);
     }
     flushRunPart();
     line.breakRun();
-    flushColumnMarks();
-    appendMarkers(box.page, markers);
+    flushMarkers();
+    box.page += markers;
 }
 
-// Per column of the intervals' start edges and run of defined values: the riser from the value
-// before, one riser from the lowest to the highest value and the level of the last value.
+// Per column of the intervals' start edges and run of defined values, the column's first,
+// lowest, highest and last interval in time order as a staircase of their own: each one's
+// riser from the value before it and its level. A column of up to four intervals is drawn as
+// they are.
 void drawColumnStairs(const PdfPlotBox& box, const CurveRecord& curve) {
     const std::vector<double>& edges = curve.boundaries;
     const std::vector<double>& values = curve.values;
     if (!pdfSeriesEdgesArePlottable(edges, values.size())) {
         return;
     }
+    Extremes kept;
     std::size_t i = 0;
     while (i < values.size()) {
         if (!std::isfinite(values[i])) {
@@ -180,22 +195,33 @@ void drawColumnStairs(const PdfPlotBox& box, const CurveRecord& curve) {
         }
         const std::size_t first = i;
         const long column = columnOf(box, pdfPlotX(box, edges[first]));
-        double lowest = values[first];
-        double highest = values[first];
+        kept.clear();
+        kept.add(i, values[i]);
         while (i + 1 < values.size() && std::isfinite(values[i + 1]) &&
                columnOf(box, pdfPlotX(box, edges[i + 1])) == column) {
             ++i;
-            lowest = std::min(lowest, values[i]);
-            highest = std::max(highest, values[i]);
+            kept.add(i, values[i]);
         }
-        const std::size_t last = i++;
-        if (first > 0 && std::isfinite(values[first - 1])) {
-            emitPdfSegment(box, edges[first], values[first - 1], edges[first], values[first]);
-        }
-        if (lowest < highest) {
-            emitPdfSegment(box, edges[first], lowest, edges[first], highest);
-        }
-        emitPdfSegment(box, edges[last], values[last], edges[last + 1], values[last]);
+        ++i;
+        // The kept values as a staircase whose risers stand midway across the intervals that
+        // lead from one kept value to the next, where the literal risers cross those heights.
+        double before = first > 0 ? values[first - 1] : std::numeric_limits<double>::quiet_NaN();
+        std::size_t previous = first;
+        double at = edges[first];
+        std::size_t count = 0;
+        kept.visit([&](std::size_t j) {
+            if (count++ > 0) {
+                const double riser = (edges[previous + 1] + edges[j]) / 2.0;
+                emitPdfSegment(box, at, before, riser, before);
+                at = riser;
+            }
+            if (std::isfinite(before)) {
+                emitPdfSegment(box, at, before, at, values[j]);
+            }
+            before = values[j];
+            previous = j;
+        });
+        emitPdfSegment(box, at, before, edges[previous + 1], before);
     }
 }
 
@@ -207,8 +233,11 @@ ChartCurveDetail chartCurveDetail(std::size_t intervalCount) {
 }
 
 void drawChartCurve(const PdfPlotBox& box, const CurveRecord& curve, ChartCurveDetail detail) {
-    const bool bars = curve.temporalType == TemporalTypes::IntervalTotal;
+    if (detail == ChartCurveDetail::Automatic) {
+        detail = chartCurveDetail(curve.boundaries.empty() ? 0 : curve.boundaries.size() - 1);
+    }
     if (isStairCurve(curve.temporalType)) {
+        const bool bars = curve.temporalType == TemporalTypes::IntervalTotal;
         // Bar outlines stay literal: no chart quantity makes interval totals.
         if (detail == ChartCurveDetail::Literal || bars) {
             plotPdfSeries(curve.boundaries, curve.values, bars, box);

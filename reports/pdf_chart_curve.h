@@ -15,12 +15,13 @@ constexpr std::size_t kLiteralChartIntervals = 3808;
 constexpr double kChartColumnWidth = 0.25; // pt
 
 enum class ChartCurveDetail {
+    Automatic, // literal up to kLiteralChartIntervals intervals, per column beyond
     Literal,   // every sample
-    PerColumn, // per column: a line's first, lowest, highest and last sample; a staircase's
-               // joint into the column, its lowest-to-highest riser and its last level
+    PerColumn, // per column, the first, lowest, highest and last sample (interval) of a line
+               // (staircase) in time order, and one box over the column's markers
 };
 
-// The detail a curve of `intervalCount` intervals is drawn with.
+// The detail that Automatic means for a curve of `intervalCount` intervals.
 ChartCurveDetail chartCurveDetail(std::size_t intervalCount);
 
 // Appends the curve in the current stroke colour; markers fill in the current fill colour.

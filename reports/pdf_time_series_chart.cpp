@@ -2,7 +2,6 @@
 
 #include "engine/configuration_state.h"
 #include "reports/number_format.h"
-#include "reports/pdf_chart_curve.h"
 #include "results/curve_model.h"
 
 #include <algorithm>
@@ -139,7 +138,7 @@ std::string_view graphQuantityLabel(int quantity) {
 
 void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const EntityTrace& series,
                             int quantity, const std::vector<double>& intervalTimes, double duration,
-                            int lowerHalf, std::string_view unitLabel) {
+                            int lowerHalf, std::string_view unitLabel, ChartCurveDetail detail) {
     const double c = chartTop(lowerHalf);
     const double bottom = c - 290.0;
     const double top = c - 64.0;
@@ -178,7 +177,6 @@ void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const E
     appendSegment(page, kPlotLeft, bottom, kPlotLeft, top);
     page += "0.08 0.35 0.70 RG 1.15 w\n";
     const PdfPlotBox box{page, kPlotLeft, kPlotRight, duration, bottom, top, range.lo, range.hi};
-    const std::size_t intervals = curve.boundaries.empty() ? 0 : curve.boundaries.size() - 1;
-    drawChartCurve(box, curve, chartCurveDetail(intervals));
+    drawChartCurve(box, curve, detail);
     page += "S\n0 0 0 rg\n";
 }

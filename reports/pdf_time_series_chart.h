@@ -3,6 +3,7 @@
 // One time-series chart of an entity series in the upper or lower half of a PDF page.
 
 #include "engine/recorded_results.h"
+#include "reports/pdf_chart_curve.h"
 #include "reports/pdf_content.h"
 
 #include <string_view>
@@ -18,6 +19,8 @@ std::string_view graphQuantityLabel(int quantity);
 // axis and the curve: the series' values per interval as a rate (stairs), their running energy
 // (quantity 2) or the state of charge of its second list (quantity 4; lines with markers).
 // lowerHalf 0 draws into the upper half of the page, any other value into the lower half.
+// Long curves are drawn per column unless `detail` asks otherwise.
 void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const EntityTrace& series,
                             int quantity, const std::vector<double>& intervalTimes, double duration,
-                            int lowerHalf, std::string_view unitLabel);
+                            int lowerHalf, std::string_view unitLabel,
+                            ChartCurveDetail detail = ChartCurveDetail::Automatic);

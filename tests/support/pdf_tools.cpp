@@ -1,5 +1,6 @@
 #include "support/pdf_tools.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sys/wait.h>
@@ -38,4 +39,70 @@ CommandResult runPdfTool(const std::string& tool, const std::filesystem::path& f
 
 CommandResult pdfText(const std::filesystem::path& file) {
     return runCommand("pdftotext -layout " + shellQuoted(file.string()) + " -");
+}
+
+RenderedPage renderPdfPage(const std::filesystem::path& file, int page, int dpi) {
+    const std::string number = std::to_string(page);
+    const CommandResult ppm = runCommand("pdftoppm -q -r " + std::to_string(dpi) + " -f " + number +
+                                         " -l " + number + " " + shellQuoted(file.string()));
+    // Binary PPM: "P6", width, height, the largest value 255, one white-space byte, pixels.
+    RenderedPage rendered;
+    int maxValue = 0;
+    int consumed = 0;
+    if (ppm.exitCode != 0 ||
+        std::sscanf(ppm.output.c_str(), "P6 %d %d %d%n", &rendered.width, &rendered.height,
+                    &maxValue, &consumed) != 3 ||
+        maxValue != 255) {
+        return {};
+    }
+    const std::size_t size = static_cast<std::size_t>(rendered.width) * rendered.height * 3;
+    const std::size_t start = static_cast<std::size_t>(consumed) + 1;
+    if (ppm.output.size() < start + size) {
+        return {};
+    }
+    rendered.rgb.assign(ppm.output.begin() + static_cast<std::ptrdiff_t>(start),
+                        ppm.output.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return rendered;
+}
+
+namespace {
+
+// Whether `other` shows the colour of pixel (x, y) of `page` within `reach` pixels of it.
+bool colourNearby(const RenderedPage& page, const RenderedPage& other, int x, int y, int reach) {
+    const std::size_t at = (static_cast<std::size_t>(y) * page.width + x) * 3;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= other.width || ny >= other.height) {
+                continue;
+            }
+            const std::size_t near = (static_cast<std::size_t>(ny) * other.width + nx) * 3;
+            if (std::equal(page.rgb.begin() + static_cast<std::ptrdiff_t>(at),
+                           page.rgb.begin() + static_cast<std::ptrdiff_t>(at + 3),
+                           other.rgb.begin() + static_cast<std::ptrdiff_t>(near))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+double differingPixelShare(const RenderedPage& a, const RenderedPage& b, int reach) {
+    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size() ||
+        a.rgb.empty()) {
+        return 1.0;
+    }
+    std::size_t differing = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (!colourNearby(a, b, x, y, 0) &&
+                (!colourNearby(a, b, x, y, reach) || !colourNearby(b, a, x, y, reach))) {
+                ++differing;
+            }
+        }
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.rgb.size() / 3);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct CommandResult {
     int exitCode = -1;
@@ -15,3 +16,19 @@ CommandResult runPdfTool(const std::string& tool, const std::filesystem::path& f
 
 // The text of every page, through pdftotext in layout mode.
 CommandResult pdfText(const std::filesystem::path& file);
+
+// One rendered page: width x height pixels of three bytes (RGB).
+struct RenderedPage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+// Page `page` (counted from 1) rendered by pdftoppm at `dpi`; empty when rendering fails.
+RenderedPage renderPdfPage(const std::filesystem::path& file, int page, int dpi);
+
+// The share of pixels (0..1) that differ between two renderings of equal size (1 when the sizes
+// differ). With a reach of 0 a pixel differs when its colour does; with a reach of r when the
+// other rendering shows its colour nowhere within r pixels of it, either way round, so that an
+// edge that moved by less than a pixel is not counted.
+double differingPixelShare(const RenderedPage& a, const RenderedPage& b, int reach = 0);
