@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-std::string formatFixed(double x, int decimals) {
+void appendFixed(std::string& out, double x, int decimals) {
     if (decimals < 0) {
         decimals = 0;
     }
@@ -12,12 +12,19 @@ std::string formatFixed(double x, int decimals) {
     char local[128];
     auto result = std::to_chars(local, local + sizeof local, x, std::chars_format::fixed, decimals);
     if (result.ec == std::errc()) {
-        return std::string(local, result.ptr);
+        out.append(local, result.ptr);
+        return;
     }
     std::vector<char> large(static_cast<std::size_t>(decimals) + 400);
     result = std::to_chars(large.data(), large.data() + large.size(), x, std::chars_format::fixed,
                            decimals);
-    return std::string(large.data(), result.ptr);
+    out.append(large.data(), result.ptr);
+}
+
+std::string formatFixed(double x, int decimals) {
+    std::string text;
+    appendFixed(text, x, decimals);
+    return text;
 }
 
 std::string percentText(double part, double whole) {
