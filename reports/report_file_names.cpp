@@ -1,9 +1,13 @@
 #include "reports/report_file_names.h"
 
-#include <chrono>
 #include <ctime>
 
 namespace {
+
+ReportClock& reportClock() {
+    static ReportClock clock;
+    return clock;
+}
 
 std::string zeroPadded(long value, int width) {
     std::string digits = std::to_string(value);
@@ -15,8 +19,12 @@ std::string zeroPadded(long value, int width) {
 
 } // namespace
 
+void installReportClock(ReportClock clock) {
+    reportClock() = std::move(clock);
+}
+
 std::string localTimeStamp(bool withMilliseconds) {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = reportClock() ? reportClock()() : std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);

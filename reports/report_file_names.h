@@ -2,8 +2,14 @@
 
 // Names of report files: time stamps and names that never replace an earlier report.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+// The clock that report time stamps read; an empty one (the default) is the system clock.
+using ReportClock = std::function<std::chrono::system_clock::time_point()>;
+void installReportClock(ReportClock clock);
 
 // The local time as YYYYMMDD_hhmmss, with "_mmm" milliseconds appended when asked.
 std::string localTimeStamp(bool withMilliseconds);
