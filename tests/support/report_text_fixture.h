@@ -1,0 +1,43 @@
+#pragma once
+
+// Recorded results written by hand for the power report texts: a few HUBs, interval records of
+// the right shape filled with zeros, traces added one by one.
+
+#include "engine/configuration.h"
+#include "engine/recorded_results.h"
+#include "support/engine_fixture.h"
+
+#include <string>
+#include <vector>
+
+class ReportTextFixture : public EngineFixture {
+protected:
+    // Plain entity labels, as the report writer sets them around a builder.
+    void SetUp() override;
+
+    // `hubs` empty HUBs, no lines, the time base, and one zero record per start time, with
+    // per-HUB and per-line vectors of the configured sizes; results valid.
+    void recordRun(int hubs, double duration, double step, const std::vector<double>& starts);
+    // As above with starts 0, step, 2 step, … covering the duration.
+    void recordRun(int hubs, double duration, double step);
+
+    // Appends a line to the configuration and a zero entry to every record's line vectors.
+    void addRecordedLine(int a, int b, double capacity, double efficiency);
+
+    EntityTrace& addTrace(const std::string& name, int hub, int kind,
+                          const std::vector<double>& power);
+
+    // Sets one per-HUB or per-line field of every record, interval by interval.
+    void setSeries(std::vector<double> IntervalRecord::*field, std::size_t index,
+                   const std::vector<double>& values);
+};
+
+// The lines of a report text; each must end in CR LF (checked).
+std::vector<std::string> reportLines(const std::string& text);
+
+// Whether one of the lines is exactly `line`.
+bool hasLine(const std::vector<std::string>& lines, const std::string& line);
+
+// The line after the first line equal to `marker` (empty when there is none).
+std::string lineAfter(const std::vector<std::string>& lines, const std::string& marker,
+                      std::size_t offset = 1);
