@@ -35,9 +35,9 @@ bool mappedPoint(const PdfPlotBox& box, double t, double v, Point& point) {
 }
 
 void appendPoint(PdfPage& page, const Point& point, const char* op) {
-    page += pdfNumber(point.x);
+    appendPdfNumber(page, point.x);
     page += ' ';
-    page += pdfNumber(point.y);
+    appendPdfNumber(page, point.y);
     page += op;
 }
 
@@ -150,8 +150,8 @@ void drawColumnLine(const PdfPlotBox& box, const CurveRecord& curve) {
             const double x1 = points[marked.lastIndex()].x + 1.2;
             const double y0 = marked.lowest() - 1.2;
             const double y1 = marked.highest() + 1.2;
-            markers += pdfNumber(x0) + ' ' + pdfNumber(y0) + ' ' + pdfNumber(x1 - x0) + ' ' +
-                       pdfNumber(y1 - y0) + " re f\n";
+            appendPoint(markers, {x0, y0}, " ");
+            appendPoint(markers, {x1 - x0, y1 - y0}, " re f\n");
         }
         marked.clear();
     };

@@ -37,8 +37,14 @@ void emitPdfSegment(const PdfPlotBox& box, double t0, double u0, double t1, doub
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
         return;
     }
-    box.page += pdfNumber(x0) + ' ' + pdfNumber(y0) + " m " + pdfNumber(x1) + ' ' + pdfNumber(y1) +
-                " l S\n";
+    appendPdfNumber(box.page, x0);
+    box.page += ' ';
+    appendPdfNumber(box.page, y0);
+    box.page += " m ";
+    appendPdfNumber(box.page, x1);
+    box.page += ' ';
+    appendPdfNumber(box.page, y1);
+    box.page += " l S\n";
 }
 
 void plotPdfSeries(std::span<const double> edges, std::span<const double> values, bool bars,

@@ -29,8 +29,14 @@ std::string seriesName(const EntityTrace& series, int quantity) {
 }
 
 void appendSegment(PdfPage& page, double x1, double y1, double x2, double y2) {
-    page += pdfNumber(x1) + ' ' + pdfNumber(y1) + " m " + pdfNumber(x2) + ' ' + pdfNumber(y2) +
-            " l S\n";
+    appendPdfNumber(page, x1);
+    page += ' ';
+    appendPdfNumber(page, y1);
+    page += " m ";
+    appendPdfNumber(page, x2);
+    page += ' ';
+    appendPdfNumber(page, y2);
+    page += " l S\n";
 }
 
 // The initial state of charge of the battery the series names, in %; NaN when it names none.
