@@ -14,14 +14,7 @@ namespace {
 
 // The tables are filled once per shape: a fill of the large run takes seconds.
 void useRun(benchmark::State& state) {
-    static SyntheticRunShape current{0, 0, 0};
-    const SyntheticRunShape wanted{static_cast<int>(state.range(0)), 5,
-                                   static_cast<int>(state.range(1))};
-    if (!(current == wanted)) {
-        clearSeriesCatalogues(); // the last shape's series would only crowd the memory
-        fillSyntheticRun(wanted);
-        current = wanted;
-    }
+    useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
 }
 
 void reportPerSeriesInterval(benchmark::State& state, std::size_t series) {

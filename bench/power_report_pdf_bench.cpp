@@ -1,3 +1,4 @@
+#include "bench/resident_memory.h"
 #include "bench/synthetic_results.h"
 #include "reports/power_report_kind.h"
 #include "reports/power_report_writer.h"
@@ -17,32 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void useRun(int hubs, int intervals) {
-    static SyntheticRunShape current{0, 0, 0};
-    const SyntheticRunShape wanted{hubs, 5, intervals};
-    if (!(current == wanted)) {
-        fillSyntheticRun(wanted);
-        current = wanted;
-    }
-}
-
-// Kilobytes from /proc/self/status ("VmHWM" the peak, "VmRSS" the current).
-double residentKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::stod(line.substr(key.size() + 1));
-        }
-    }
-    return 0.0;
-}
-
-// Resets the peak so that it measures what follows only.
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // A fresh folder made the current directory while it lives; removed with its content.
 class ScratchWorkspace {
@@ -103,7 +78,7 @@ ReportFigures writeReport(unsigned int kind) {
 
 // All eight reports, as Generate All writes them.
 void BM_AllEightReports(benchmark::State& state) {
-    useRun(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
     g_reportOptions.power = 15;
     const ScratchWorkspace workspace;
     const double tablesKilobytes = residentKilobytes("VmRSS");

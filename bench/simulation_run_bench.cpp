@@ -3,6 +3,7 @@
 // complete. Reports intervals per second, the size of the recorded tables and the peak
 // resident memory the run added.
 
+#include "bench/resident_memory.h"
 #include "engine/configuration_state.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
@@ -122,23 +123,6 @@ std::size_t recordedTableBytes() {
         }
     }
     return bytes + seriesBytes(g_procurementFundingBalance);
-}
-
-// Kilobytes from /proc/self/status ("VmHWM" the peak, "VmRSS" the current).
-double residentKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::stod(line.substr(key.size() + 1));
-        }
-    }
-    return 0.0;
-}
-
-// Resets the peak so that it measures this run only.
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void BM_SimulationRun(benchmark::State& state) {

@@ -29,6 +29,17 @@ double pdfPlotY(const PdfPlotBox& box, double v) {
            (v - box.valueMin) * (box.yTop - box.yBottom) / (box.valueMax - box.valueMin);
 }
 
+void appendPdfSegment(PdfPage& page, double x0, double y0, double x1, double y1) {
+    appendPdfNumber(page, x0);
+    page += ' ';
+    appendPdfNumber(page, y0);
+    page += " m ";
+    appendPdfNumber(page, x1);
+    page += ' ';
+    appendPdfNumber(page, y1);
+    page += " l S\n";
+}
+
 void emitPdfSegment(const PdfPlotBox& box, double t0, double u0, double t1, double u1) {
     const double x0 = pdfPlotX(box, t0);
     const double y0 = pdfPlotY(box, u0);
@@ -37,14 +48,7 @@ void emitPdfSegment(const PdfPlotBox& box, double t0, double u0, double t1, doub
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
         return;
     }
-    appendPdfNumber(box.page, x0);
-    box.page += ' ';
-    appendPdfNumber(box.page, y0);
-    box.page += " m ";
-    appendPdfNumber(box.page, x1);
-    box.page += ' ';
-    appendPdfNumber(box.page, y1);
-    box.page += " l S\n";
+    appendPdfSegment(box.page, x0, y0, x1, y1);
 }
 
 void plotPdfSeries(std::span<const double> edges, std::span<const double> values, bool bars,

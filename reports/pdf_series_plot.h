@@ -24,6 +24,9 @@ struct PdfPlotBox {
 double pdfPlotX(const PdfPlotBox& box, double t);
 double pdfPlotY(const PdfPlotBox& box, double v);
 
+// Appends "x0 y0 m x1 y1 l S\n", a stroked segment between two points of the page.
+void appendPdfSegment(PdfPage& page, double x0, double y0, double x1, double y1);
+
 // Appends "x0 y0 m x1 y1 l S\n" for the segment (t0, u0)-(t1, u1). A segment with a mapped
 // coordinate that is not finite is skipped: viewers reject the whole page otherwise.
 void emitPdfSegment(const PdfPlotBox& box, double t0, double u0, double t1, double u1);

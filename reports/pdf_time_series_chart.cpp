@@ -2,6 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "reports/number_format.h"
+#include "reports/pdf_series_plot.h"
 #include "results/curve_model.h"
 
 #include <algorithm>
@@ -26,17 +27,6 @@ std::string seriesName(const EntityTrace& series, int quantity) {
         name.replace(name.size() - 4, 4, "[kWh]");
     }
     return name;
-}
-
-void appendSegment(PdfPage& page, double x1, double y1, double x2, double y2) {
-    appendPdfNumber(page, x1);
-    page += ' ';
-    appendPdfNumber(page, y1);
-    page += " m ";
-    appendPdfNumber(page, x2);
-    page += ' ';
-    appendPdfNumber(page, y2);
-    page += " l S\n";
 }
 
 // The initial state of charge of the battery the series names, in %; NaN when it names none.
@@ -76,7 +66,7 @@ void drawValueGrid(PdfPage& page, double bottom, double top, const ValueRange& r
     page += "0.76 0.79 0.82 RG 0.5 w\n";
     for (int k = 0; k <= 4; ++k) {
         const double y = bottom + (top - bottom) * k * 0.25;
-        appendSegment(page, kPlotLeft, y, kPlotRight, y);
+        appendPdfSegment(page, kPlotLeft, y, kPlotRight, y);
         pdfShowText(page, 23, y - 3, 7,
                     formatFixed(range.lo + (range.hi - range.lo) * k * 0.25, decimals));
     }
@@ -118,7 +108,7 @@ void drawTimeGrid(PdfPage& page, double bottom, double top, double duration) {
     const auto gridX = [&](double j) { return j * step / duration * kPlotWidth + kPlotLeft; };
     page += "q 0.79 0.82 0.85 RG 0.45 w [2 3] 0 d\n";
     for (double j = 0; j <= lines && j * step <= duration + 1e-9; ++j) {
-        appendSegment(page, gridX(j), bottom, gridX(j), top);
+        appendPdfSegment(page, gridX(j), bottom, gridX(j), top);
     }
     page += "Q\n";
     for (double j = 0; j <= lines && j * step <= duration + 1e-9; ++j) {
@@ -180,7 +170,7 @@ void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const E
     drawValueGrid(page, bottom, top, range, unitLabel);
     drawTimeGrid(page, bottom, top, duration);
     page += "0.20 0.23 0.27 RG 0.8 w\n";
-    appendSegment(page, kPlotLeft, bottom, kPlotLeft, top);
+    appendPdfSegment(page, kPlotLeft, bottom, kPlotLeft, top);
     page += "0.08 0.35 0.70 RG 1.15 w\n";
     const PdfPlotBox box{page, kPlotLeft, kPlotRight, duration, bottom, top, range.lo, range.hi};
     drawChartCurve(box, curve, detail);

@@ -54,19 +54,11 @@ int pdfPageCount(const fs::path& file) {
                : -1;
 }
 
-std::vector<std::string> reportFiles() {
-    std::vector<std::string> names;
-    const fs::path folder = fs::path("Results") / "Power" / "Reports";
-    if (fs::is_directory(folder)) {
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const fs::path kReports = fs::path("Results") / "Power" / "Reports";
+
+std::vector<std::string> reportFiles() {
+    return folderEntries(kReports);
+}
 
 class PowerReportWriterTest : public RunFixture {
 protected:
