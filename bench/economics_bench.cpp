@@ -14,7 +14,14 @@ namespace {
 
 // The tables are filled once per shape: a fill of the large run takes seconds.
 void useRun(benchmark::State& state) {
-    useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
+    static SyntheticRunShape current{0, 0, 0};
+    const SyntheticRunShape wanted{static_cast<int>(state.range(0)), 5,
+                                   static_cast<int>(state.range(1))};
+    if (!(current == wanted)) {
+        clearSeriesCatalogues(); // the last shape's series would only crowd the memory
+        fillSyntheticRun(wanted);
+        current = wanted;
+    }
 }
 
 void reportPerSeriesInterval(benchmark::State& state, std::size_t series) {

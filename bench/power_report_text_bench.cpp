@@ -1,3 +1,4 @@
+#include "bench/resident_memory.h"
 #include "bench/synthetic_results.h"
 #include "reports/entity_name_annotation.h"
 #include "reports/power_report_kind.h"
@@ -7,36 +8,32 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace {
 
-// The tables are filled once per shape: a fill of the large run takes seconds.
 void useRun(int hubs, int intervals) {
-    static SyntheticRunShape current{0, 0, 0};
-    const SyntheticRunShape wanted{hubs, 5, intervals};
-    if (!(current == wanted)) {
-        fillSyntheticRun(wanted);
-        current = wanted;
-    }
+    useSyntheticRun({hubs, 5, intervals});
 }
 
-// Kilobytes from /proc/self/status ("VmHWM" the peak, "VmRSS" the current).
-double residentKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::stod(line.substr(key.size() + 1));
-        }
+// Frees the recorded tables that no report text reads (settlement and battery accounts), so
+// that the resident memory is that of the texts' inputs and the texts.
+void releaseTablesNoTextReads() {
+    for (EntitySeriesTable* table :
+         {&g_providerSoldPower, &g_providerSettlementPrice, &g_providerUnsoldCompensation,
+          &g_providerUnsoldValue, &g_consumerSettlementPrice}) {
+        EntitySeriesTable().swap(*table);
     }
-    return 0.0;
-}
-
-// Resets the peak so that it measures what follows only.
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
+    for (BatterySeriesTable* table :
+         {&g_batterySellingOffer, &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
+          &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batteryChargedEnergy,
+          &g_batteryDischargedEnergy}) {
+        BatterySeriesTable().swap(*table);
+    }
+    std::vector<double>().swap(g_procurementFundingBalance);
+    // Hands the freed pages back to the system even where they lie inside the heap.
+    malloc_trim(0);
 }
 
 // The lines the layout draws as ruled rows (two or more "|").
@@ -58,9 +55,11 @@ std::size_t ruledRows(const std::string& text) {
 }
 
 // The eight texts one after another, as a batch of reports builds them; each text is dropped
-// before the next one is built.
+// before the next one is built. tables_MB is the resident memory of the texts' inputs before,
+// peak_MB the highest resident memory while the texts are built.
 void BM_AllEightTexts(benchmark::State& state) {
     useRun(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    releaseTablesNoTextReads();
     g_plainEntityLabels = true;
     const double tablesKilobytes = residentKilobytes("VmRSS");
     double textBytes = 0.0;
@@ -136,9 +135,8 @@ void BM_LayoutAllEightTexts(benchmark::State& state) {
     state.counters["page_MB"] = pageBytes / 1e6;
 }
 
-// {HUBs, intervals}, grouped by shape so that each is filled once.
-BENCHMARK(BM_LayoutAllEightTexts)->Args({32, 10000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AllEightTexts)->Args({32, 10000})->Unit(benchmark::kMillisecond);
+// {HUBs, intervals}, grouped by shape so that each is filled once; the large shape first, so
+// that its memory figures are not those of a heap that held another run before.
 BENCHMARK(BM_AllEightTexts)
     ->Args({32, 100000})
     ->Unit(benchmark::kMillisecond)
@@ -149,5 +147,7 @@ BENCHMARK(BM_OneText)
     ->ArgsProduct({{32}, {100000}, {0, 1, 2, 3, 4, 5, 6, 7}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_LayoutAllEightTexts)->Args({32, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllEightTexts)->Args({32, 10000})->Unit(benchmark::kMillisecond);
 
 } // namespace

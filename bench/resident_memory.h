@@ -1,6 +1,6 @@
 #pragma once
 
-// The process's resident memory, for the peak figures of the benchmarks.
+// The process's resident memory, for the benchmarks' memory figures.
 
 #include <fstream>
 #include <string>

@@ -10,7 +10,14 @@ namespace {
 
 // The tables are filled once per shape: a fill of a large run takes seconds.
 void useRun(benchmark::State& state) {
-    useSyntheticRun({static_cast<int>(state.range(1)), 5, static_cast<int>(state.range(2))});
+    static SyntheticRunShape current{0, 0, 0};
+    const SyntheticRunShape wanted{static_cast<int>(state.range(1)), 5,
+                                   static_cast<int>(state.range(2))};
+    if (!(current == wanted)) {
+        clearSeriesCatalogues();
+        fillSyntheticRun(wanted);
+        current = wanted;
+    }
 }
 
 // One graph group (range 0: group + 10 for the economics family) per benchmark; the catalogues

@@ -9,7 +9,6 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
-#include "results/series_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,12 +257,10 @@ inline void fillSyntheticRun(const SyntheticRunShape& shape) {
     g_resultsValid = true;
 }
 
-// The run of `shape` in the tables, filled only when another shape is there: a fill of the
-// large run takes seconds. Series derived from the other shape are dropped with it.
+// Fills the tables unless they hold this shape already (a fill of the large run takes seconds).
 inline void useSyntheticRun(const SyntheticRunShape& shape) {
     static SyntheticRunShape current{0, 0, 0};
     if (!(current == shape)) {
-        clearSeriesCatalogues();
         fillSyntheticRun(shape);
         current = shape;
     }

@@ -164,14 +164,9 @@ void findHubPeaks(std::vector<BatteryHubTotals>& hubTotals, const ReportTimeBase
     for (std::size_t h = 0; h < base.hubs; ++h) {
         std::fill(charge.begin(), charge.end(), 0.0);
         std::fill(discharge.begin(), discharge.end(), 0.0);
-        for (const std::size_t e : byHub[h]) {
-            const std::vector<double>& power = g_entityTraces[e].power;
-            const std::size_t n = std::min(base.intervals, power.size());
-            for (std::size_t j = 0; j < n; ++j) {
-                charge[j] += std::max(-power[j], 0.0);
-                discharge[j] += std::max(power[j], 0.0);
-            }
-        }
+        addTracePower(charge, byHub[h], base.intervals, [](double p) { return std::max(-p, 0.0); });
+        addTracePower(discharge, byHub[h], base.intervals,
+                      [](double p) { return std::max(p, 0.0); });
         for (std::size_t j = 0; j < base.intervals; ++j) {
             hubTotals[h].peakCharge = std::max(hubTotals[h].peakCharge, charge[j]);
             hubTotals[h].peakDischarge = std::max(hubTotals[h].peakDischarge, discharge[j]);
@@ -231,7 +226,10 @@ void writeNetwork(ReportTextWriter& out, const std::vector<BatteryHubTotals>& hu
 
 std::string bStoragePowerReportText() {
     const ReportTimeBase base = reportTimeBase();
+    const std::vector<std::size_t> batteries = tracesOfKind(EntityKinds::BStorage);
     ReportTextWriter out;
+    // The phase lines dominate; one buffer for the whole text (see the External Providers text).
+    out.reserve(base.intervals * batteries.size() * 4 + base.hubs * 256 + 65536);
     out.line("ORVALENDRIX VELQUORAN v2.6.01 - B_STORAGE POWER PERFORMANCE REPORT");
     out.line("Native heuristic, Approach B: remote surplus may charge a battery across configured "
              "HUB links.");
@@ -248,7 +246,6 @@ std::string bStoragePowerReportText() {
     std::vector<BatteryHubTotals> hubTotals(base.hubs);
     NetworkBatteryPower network{std::vector<double>(base.intervals, 0.0),
                                 std::vector<double>(base.intervals, 0.0)};
-    const std::vector<std::size_t> batteries = tracesOfKind(EntityKinds::BStorage);
     for (const std::size_t e : batteries) {
         writeBattery(out, g_entityTraces[e], base, network, hubTotals);
     }

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "reports/active_episodes.h"
+#include "reports/energy_share_table.h"
 #include "reports/entity_name_annotation.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
@@ -85,13 +86,8 @@ ConsumerStatistics consumerStatistics(const ReportTimeBase& base) {
     const auto byHub = tracesOfKindByHub(EntityKinds::Consumer, base.hubs);
     for (std::size_t h = 0; h < base.hubs; ++h) {
         std::fill(hubDemand.begin(), hubDemand.end(), 0.0);
-        for (const std::size_t e : byHub[h]) {
-            const std::vector<double>& power = g_entityTraces[e].power;
-            const std::size_t n = std::min(base.intervals, power.size());
-            for (std::size_t i = 0; i < n; ++i) {
-                hubDemand[i] += std::max(power[i], 0.0);
-            }
-        }
+        addTracePower(hubDemand, byHub[h], base.intervals,
+                      [](double p) { return std::max(p, 0.0); });
         for (std::size_t i = 0; i < base.intervals; ++i) {
             stats.hubPeak[h] = std::max(stats.hubPeak[h], hubDemand[i]);
             networkDemand[i] += hubDemand[i];
@@ -121,23 +117,14 @@ std::string hubShare(const ConsumerReportRow& row, const ConsumerStatistics& sta
 void writeDemandTable(ReportTextWriter& out, const ConsumerStatistics& stats,
                       const ReportTimeBase& base) {
     out.line("INDIVIDUAL CONSUMER REQUESTED DEMAND (kWh and kW)");
-    out.leftAligned("Consumer", 24);
-    out.leftAligned("HUB", 7);
-    out.rightAligned("Req kWh", 12);
-    for (const char* title : {"Avg kW", "Peak kW", "Active h", "HUB %", "Net %"}) {
-        out.rightAligned(title, 11);
-    }
-    out.line();
+    writeEnergyShareHeader(out, "Consumer", 24, "Req kWh");
     for (const ConsumerReportRow& row : stats.rows) {
-        out.leftAligned(std::string_view(row.trace->name).substr(0, 23), 24);
-        out.leftAligned(std::to_string(row.trace->hub + 1), 7);
-        out.rightAligned(reportNumberText(row.energy, 3), 12);
-        for (const double value : {row.mean, row.peak, row.activeHours}) {
-            out.rightAligned(reportNumberText(value, 3), 11);
-        }
-        out.rightAligned(hubShare(row, stats, base.hubs), 11);
-        out.rightAligned(shareText(row.energy, stats.networkEnergy, 1e-8, 2, ""), 11);
-        out.line();
+        writeEnergyShareRow(out,
+                            {row.trace->name, static_cast<long long>(row.trace->hub) + 1,
+                             row.energy, row.mean, row.peak, row.activeHours,
+                             hubShare(row, stats, base.hubs),
+                             shareText(row.energy, stats.networkEnergy, 1e-8, 2, "")},
+                            24);
     }
     if (stats.rows.empty()) {
         out.line("No consumers configured.");

@@ -2,7 +2,9 @@
 
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
+#include "reports/activation_episodes.h"
 #include "reports/entity_name_annotation.h"
+#include "reports/network_power_series.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
 
@@ -12,59 +14,8 @@ namespace {
 
 constexpr double kActivity = 1e-7; // kW, h and kW*h
 
-// The network's power of every interval, kW.
-struct NetworkSeries {
-    std::vector<double> demand;
-    std::vector<double> served;
-    std::vector<double> unserved;
-    std::vector<double> generation;
-    std::vector<double> discharge;
-    std::vector<double> charging;
-    std::vector<double> sinker;
-    std::vector<double> externalImport;
-};
-
-NetworkSeries networkSeries(const ReportTimeBase& base) {
-    const std::size_t n = base.intervals;
-    NetworkSeries series{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0),
-                         std::vector<double>(n, 0.0), std::vector<double>(n, 0.0),
-                         std::vector<double>(n, 0.0), std::vector<double>(n, 0.0),
-                         std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
-    for (std::size_t i = 0; i < n; ++i) {
-        const IntervalRecord& record = g_intervals[i];
-        for (std::size_t h = 0; h < base.hubs; ++h) {
-            const double q = valueAt(record.demand, h);
-            const double u = valueAt(record.unserved, h);
-            series.demand[i] += q;
-            series.unserved[i] += u;
-            series.served[i] += std::max(q - u, 0.0);
-            series.generation[i] += valueAt(record.providerPower, h);
-        }
-    }
-    for (const EntityTrace& trace : g_entityTraces) {
-        const std::size_t count = std::min(n, trace.power.size());
-        for (std::size_t i = 0; i < count; ++i) {
-            const double v = trace.power[i];
-            switch (trace.kind) {
-            case EntityKinds::ExternalProvider:
-                series.externalImport[i] += std::max(v, 0.0);
-                break;
-            case EntityKinds::BStorage:
-                series.discharge[i] += std::max(v, 0.0);
-                series.charging[i] += std::max(-v, 0.0);
-                break;
-            case EntityKinds::Sinker:
-                series.sinker[i] += std::max(v, 0.0);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return series;
-}
-
-void writeSummary(ReportTextWriter& out, const NetworkSeries& series, const ReportTimeBase& base) {
+void writeSummary(ReportTextWriter& out, const NetworkPowerSeries& series,
+                  const ReportTimeBase& base) {
     double imported = 0.0;
     double peak = 0.0;
     double activeHours = 0.0;
@@ -104,7 +55,7 @@ void writeSummary(ReportTextWriter& out, const NetworkSeries& series, const Repo
 }
 
 void writeExternalProvider(ReportTextWriter& out, const EntityTrace& trace,
-                           const NetworkSeries& series, const ReportTimeBase& base) {
+                           const NetworkPowerSeries& series, const ReportTimeBase& base) {
     bool enabled = false;
     double limit = 0.0;
     if (trace.hub >= 0 && static_cast<std::size_t>(trace.hub) < g_externalProviders.size()) {
@@ -123,10 +74,7 @@ void writeExternalProvider(ReportTextWriter& out, const EntityTrace& trace,
     double minimumPositive = 0.0;
     double duringSinker = 0.0;
     double duringStarvation = 0.0;
-    long long episodes = 0;
-    double longest = 0.0;
-    bool open = false;
-    double start = 0.0;
+    ActivationEpisodes episodes;
     double episodeEnergy = 0.0;
     double episodePeak = 0.0;
     for (std::size_t k = 0; k < base.intervals; ++k) {
@@ -147,34 +95,29 @@ void writeExternalProvider(ReportTextWriter& out, const EntityTrace& trace,
             if (series.unserved[k] > kActivity) {
                 duringStarvation += energy;
             }
-            if (!open) {
-                open = true;
-                ++episodes;
-                start = base.start[k];
+            if (episodes.enter(base.start[k])) {
                 episodeEnergy = 0.0;
                 episodePeak = 0.0;
             }
             episodeEnergy += energy;
             episodePeak = std::max(episodePeak, g);
         }
-        const bool last = k + 1 == base.intervals;
-        if (open && (!active || last)) {
-            const double end = active ? base.start[k] + length : base.start[k];
-            const double duration = end - start;
-            out.line("  Episode ", episodes, ": [", num(start), ", ", num(end), ") h; duration ",
-                     num(duration), " h; energy ", num(episodeEnergy), " kWh; peak ",
-                     num(episodePeak), " kW; mean ",
-                     num(start < end ? episodeEnergy / duration : 0.0), " kW");
-            longest = std::max(longest, duration);
-            open = false;
+        const std::optional<double> end =
+            episodes.leave(active, k + 1 == base.intervals, base.start[k], length);
+        if (end) {
+            const double start = episodes.start();
+            out.line("  Episode ", episodes.count(), ": [", num(start), ", ", num(*end),
+                     ") h; duration ", num(*end - start), " h; energy ", num(episodeEnergy),
+                     " kWh; peak ", num(episodePeak), " kW; mean ",
+                     num(start < *end ? episodeEnergy / (*end - start) : 0.0), " kW");
         }
     }
     const double duration = base.duration;
     out.line("  Imported=", num(imported), " kWh; peak=", num(peak),
              " kW; minimum positive=", num(minimumPositive), " kW");
     out.line("  Active=", num(activeHours),
-             " h; inactive=", num(std::max(duration - activeHours, 0.0)), " h; episodes=", episodes,
-             "; longest=", num(longest), " h");
+             " h; inactive=", num(std::max(duration - activeHours, 0.0)),
+             " h; episodes=", episodes.count(), "; longest=", num(episodes.longest()), " h");
     out.line("  Mean over horizon=", num(duration > kActivity ? imported / duration : 0.0),
              " kW; mean while active=", num(activeHours > kActivity ? imported / activeHours : 0.0),
              " kW");
@@ -192,13 +135,8 @@ void writeHubTotals(ReportTextWriter& out, const ReportTimeBase& base) {
     std::vector<double> hubImport(base.intervals);
     for (std::size_t h = 0; h < base.hubs; ++h) {
         std::fill(hubImport.begin(), hubImport.end(), 0.0);
-        for (const std::size_t e : byHub[h]) {
-            const std::vector<double>& power = g_entityTraces[e].power;
-            const std::size_t n = std::min(base.intervals, power.size());
-            for (std::size_t i = 0; i < n; ++i) {
-                hubImport[i] += std::max(power[i], 0.0);
-            }
-        }
+        addTracePower(hubImport, byHub[h], base.intervals,
+                      [](double p) { return std::max(p, 0.0); });
         double energy = 0.0;
         double peak = 0.0;
         for (std::size_t i = 0; i < base.intervals; ++i) {
@@ -219,7 +157,7 @@ const char* statusFlag(double externalImport, double sinker, double unserved) {
     return unserved > kActivity ? "UNSERVED DEMAND" : "NO PROCUREMENT";
 }
 
-void writeStatusTable(ReportTextWriter& out, const NetworkSeries& series,
+void writeStatusTable(ReportTextWriter& out, const NetworkPowerSeries& series,
                       const ReportTimeBase& base) {
     out.line();
     out.line("TIME-ALIGNED NETWORK POWER STATUS (kW; interval start/end in hours)");
@@ -239,9 +177,11 @@ void writeStatusTable(ReportTextWriter& out, const NetworkSeries& series,
 
 std::string externalProvidersPowerReportText() {
     const ReportTimeBase base = reportTimeBase();
-    const NetworkSeries series = networkSeries(base);
+    const NetworkPowerSeries series = networkPowerSeries(base);
     ReportTextWriter out;
-    out.reserve(base.intervals * 128 + 65536);
+    // One buffer for the whole text (room reserved and never written costs no memory): a long
+    // text grown step by step would leave its outgrown buffers behind in the heap.
+    out.reserve(base.intervals * 256 + 65536);
     out.line("ORVALENDRIX VELQUORAN v2.6.01 - EXTERNAL PROVIDERS POWER REPORT");
     out.line("Native heuristic simulation; NOT validated LP optimization. Physical power and "
              "energy only.");

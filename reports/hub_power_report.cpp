@@ -105,18 +105,6 @@ HubBalanceSummary summariseBalance(const std::vector<double>& balance, const Rep
     return summary;
 }
 
-// Adds the power of the traces to one HUB's per-interval sum.
-void addTracePower(std::vector<double>& sum, const std::vector<std::size_t>& traces,
-                   std::size_t intervals) {
-    for (const std::size_t e : traces) {
-        const std::vector<double>& power = g_entityTraces[e].power;
-        const std::size_t n = std::min(intervals, power.size());
-        for (std::size_t j = 0; j < n; ++j) {
-            sum[j] += power[j];
-        }
-    }
-}
-
 // Local balances, their summaries and the network's External Provider power, one HUB at a time.
 struct HubBalances {
     std::vector<HubBalanceSummary> hubs;
@@ -137,9 +125,10 @@ HubBalances hubBalances(const ReportTimeBase& base) {
         std::fill(battery.begin(), battery.end(), 0.0);
         std::fill(sinker.begin(), sinker.end(), 0.0);
         std::fill(external.begin(), external.end(), 0.0);
-        addTracePower(battery, batteries[h], base.intervals);
-        addTracePower(sinker, sinkers[h], base.intervals);
-        addTracePower(external, externals[h], base.intervals);
+        const auto asRecorded = [](double p) { return p; };
+        addTracePower(battery, batteries[h], base.intervals, asRecorded);
+        addTracePower(sinker, sinkers[h], base.intervals, asRecorded);
+        addTracePower(external, externals[h], base.intervals, asRecorded);
         for (std::size_t j = 0; j < base.intervals; ++j) {
             const IntervalRecord& record = g_intervals[j];
             balance[j] = valueAt(record.providerPower, h) + battery[j] - valueAt(record.demand, h) -
@@ -476,6 +465,8 @@ std::string hubPowerReportText() {
     const HubRunTotals sum = sumOfHubTotals();
 
     ReportTextWriter out;
+    // The runs dominate; one buffer for the whole text (see the External Providers text).
+    out.reserve(base.intervals * base.hubs * 8 + base.lines * 256 + 65536);
     writeHeader(out, base);
     writePerformanceTable(out, balances);
     writeRunsSection(out, balances);

@@ -7,6 +7,7 @@
 #include "engine/configuration.h"
 #include "engine/recorded_results.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <map>
@@ -45,6 +46,20 @@ std::vector<std::size_t> tracesOfKind(int kind);
 
 // The traces of `kind` whose HUB is one of the `hubs` HUBs, grouped by HUB, in list order.
 std::vector<std::vector<std::size_t>> tracesOfKindByHub(int kind, std::size_t hubs);
+
+// Adds transform(power) of each of the traces to `sum`, interval by interval, as far as both
+// the trace and the run reach.
+template <class Transform>
+void addTracePower(std::vector<double>& sum, const std::vector<std::size_t>& traces,
+                   std::size_t intervals, Transform transform) {
+    for (const std::size_t e : traces) {
+        const std::vector<double>& power = g_entityTraces[e].power;
+        const std::size_t n = std::min({intervals, power.size(), sum.size()});
+        for (std::size_t i = 0; i < n; ++i) {
+            sum[i] += transform(power[i]);
+        }
+    }
+}
 
 // The first trace of `kind` of each (HUB, name): looked up once per configured resource.
 class TraceLookup {

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "reports/active_episodes.h"
+#include "reports/energy_share_table.h"
 #include "reports/entity_name_annotation.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
@@ -108,23 +109,14 @@ double meanOver(double energy, double duration) {
 
 void writePerformanceTable(ReportTextWriter& out, const ProviderStatistics& stats) {
     out.line("INDIVIDUAL PROVIDER PERFORMANCE (delivered energy)");
-    out.leftAligned("Provider", 23);
-    out.leftAligned("HUB", 7);
-    out.rightAligned("kWh", 12);
-    for (const char* title : {"Avg kW", "Peak kW", "Active h", "HUB %", "Net %"}) {
-        out.rightAligned(title, 11);
-    }
-    out.line();
+    writeEnergyShareHeader(out, "Provider", 23, "kWh");
     for (const ProviderReportRow& row : stats.rows) {
-        out.leftAligned(std::string_view(row.name).substr(0, 22), 23);
-        out.leftAligned(std::to_string(row.hub + 1), 7);
-        out.rightAligned(reportNumberText(row.energy, 3), 12);
-        for (const double value : {row.mean, row.peak, row.activeHours}) {
-            out.rightAligned(reportNumberText(value, 3), 11);
-        }
-        out.rightAligned(shareText(row.energy, stats.hubEnergy[row.hub], 1e-8, 2, ""), 11);
-        out.rightAligned(shareText(row.energy, stats.networkEnergy, 1e-8, 2, ""), 11);
-        out.line();
+        writeEnergyShareRow(out,
+                            {row.name, static_cast<long long>(row.hub) + 1, row.energy, row.mean,
+                             row.peak, row.activeHours,
+                             shareText(row.energy, stats.hubEnergy[row.hub], 1e-8, 2, ""),
+                             shareText(row.energy, stats.networkEnergy, 1e-8, 2, "")},
+                            23);
     }
     if (stats.rows.empty()) {
         out.line("No local providers configured.");

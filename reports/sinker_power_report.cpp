@@ -2,7 +2,9 @@
 
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
+#include "reports/activation_episodes.h"
 #include "reports/entity_name_annotation.h"
+#include "reports/network_power_series.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
 
@@ -12,54 +14,15 @@ namespace {
 
 constexpr double kActivity = 1e-7; // the threshold of every test of this report
 
-// The network's power of every interval, kW.
-struct SinkerNetworkSeries {
-    std::vector<double> demand;
-    std::vector<double> unserved;
-    std::vector<double> served;
-    std::vector<double> charging;
-    std::vector<double> sinker;
-};
-
-SinkerNetworkSeries networkSeries(const ReportTimeBase& base) {
-    const std::size_t n = base.intervals;
-    SinkerNetworkSeries series{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0),
-                               std::vector<double>(n, 0.0), std::vector<double>(n, 0.0),
-                               std::vector<double>(n, 0.0)};
-    for (std::size_t i = 0; i < n; ++i) {
-        const IntervalRecord& record = g_intervals[i];
-        for (std::size_t h = 0; h < base.hubs; ++h) {
-            const double q = valueAt(record.demand, h);
-            const double u = valueAt(record.unserved, h);
-            series.demand[i] += q;
-            series.unserved[i] += u;
-            series.served[i] += std::max(q - u, 0.0);
-        }
-    }
-    for (const EntityTrace& trace : g_entityTraces) {
-        const std::size_t count = std::min(n, trace.power.size());
-        if (trace.kind == EntityKinds::BStorage) {
-            for (std::size_t i = 0; i < count; ++i) {
-                series.charging[i] += std::max(-trace.power[i], 0.0);
-            }
-        } else if (trace.kind == EntityKinds::Sinker) {
-            for (std::size_t i = 0; i < count; ++i) {
-                series.sinker[i] += std::max(trace.power[i], 0.0);
-            }
-        }
-    }
-    return series;
-}
-
-bool sinkerActive(const SinkerNetworkSeries& series, std::size_t i) {
+bool sinkerActive(const NetworkPowerSeries& series, std::size_t i) {
     return series.sinker[i] > kActivity;
 }
 
-bool starved(const SinkerNetworkSeries& series, std::size_t i) {
+bool starved(const NetworkPowerSeries& series, std::size_t i) {
     return series.unserved[i] > kActivity;
 }
 
-void writeSummary(ReportTextWriter& out, const SinkerNetworkSeries& series,
+void writeSummary(ReportTextWriter& out, const NetworkPowerSeries& series,
                   const ReportTimeBase& base) {
     double sinkEnergy = 0.0;
     double chargeEnergy = 0.0;
@@ -97,7 +60,7 @@ void writeSummary(ReportTextWriter& out, const SinkerNetworkSeries& series,
              num(sinkEnergy - simultaneousEnergy), " kWh");
 }
 
-void writeSinker(ReportTextWriter& out, const EntityTrace& trace, const SinkerNetworkSeries& series,
+void writeSinker(ReportTextWriter& out, const EntityTrace& trace, const NetworkPowerSeries& series,
                  const ReportTimeBase& base) {
     const ResourceRecord* config = findHubResource(trace.hub, EntityKinds::Sinker, trace.name);
     const double pmax = config ? config->power : 0.0;
@@ -111,10 +74,7 @@ void writeSinker(ReportTextWriter& out, const EntityTrace& trace, const SinkerNe
     double losses = 0.0;
     double activeTime = 0.0;
     double starvedEnergy = 0.0;
-    long long episodes = 0;
-    double longest = 0.0;
-    bool open = false;
-    double start = 0.0;
+    ActivationEpisodes episodes;
     double episodeEnergy = 0.0;
     for (std::size_t k = 0; k < base.intervals; ++k) {
         const double p = std::max(valueAt(trace.power, k), 0.0);
@@ -131,28 +91,24 @@ void writeSinker(ReportTextWriter& out, const EntityTrace& trace, const SinkerNe
             if (starved(series, k)) {
                 starvedEnergy += energy;
             }
-            if (!open) {
-                open = true;
-                ++episodes;
-                start = base.start[k];
+            if (episodes.enter(base.start[k])) {
                 episodeEnergy = 0.0;
             }
             episodeEnergy += energy;
         }
-        const bool last = k + 1 == base.intervals;
-        if (open && (!active || last)) {
-            const double end = active ? base.start[k] + length : base.start[k];
-            out.line("  Episode ", episodes, ": [", num(start), ", ", num(end), ") h; duration ",
-                     num(end - start), " h; absorbed ", num(episodeEnergy), " kWh");
-            longest = std::max(longest, end - start);
-            open = false;
+        const std::optional<double> end =
+            episodes.leave(active, k + 1 == base.intervals, base.start[k], length);
+        if (end) {
+            out.line("  Episode ", episodes.count(), ": [", num(episodes.start()), ", ", num(*end),
+                     ") h; duration ", num(*end - episodes.start()), " h; absorbed ",
+                     num(episodeEnergy), " kWh");
         }
     }
     const double duration = base.duration;
     const double rating = pmax * eta;
     out.line("  Received=", num(received), " kWh; peak=", num(peak),
              " kW; active=", num(activeTime), " h; inactive=", num(duration - activeTime), " h");
-    out.line("  Episodes=", episodes, "; longest=", num(longest),
+    out.line("  Episodes=", episodes.count(), "; longest=", num(episodes.longest()),
              " h; mean while active=", num(activeTime > kActivity ? received / activeTime : 0.0),
              " kW");
     out.line("  Equivalent full-load hours (received-side rating)=",
@@ -164,7 +120,7 @@ void writeSinker(ReportTextWriter& out, const EntityTrace& trace, const SinkerNe
              " kWh; absorbed with network starvation=", num(starvedEnergy), " kWh");
 }
 
-const char* statusFlag(const SinkerNetworkSeries& series, std::size_t i) {
+const char* statusFlag(const NetworkPowerSeries& series, std::size_t i) {
     const bool active = sinkerActive(series, i);
     const bool starving = starved(series, i);
     if (active && starving) {
@@ -176,7 +132,7 @@ const char* statusFlag(const SinkerNetworkSeries& series, std::size_t i) {
     return starving ? "UNSERVED DEMAND" : "NO SINK / NO STARVATION";
 }
 
-void writeStatusTable(ReportTextWriter& out, const SinkerNetworkSeries& series,
+void writeStatusTable(ReportTextWriter& out, const NetworkPowerSeries& series,
                       const ReportTimeBase& base) {
     out.line();
     out.line("TIME-ALIGNED NETWORK OPERATING STATUS (interval start/end in hours)");
@@ -194,9 +150,10 @@ void writeStatusTable(ReportTextWriter& out, const SinkerNetworkSeries& series,
 
 std::string sinkerPerformanceReport() {
     const ReportTimeBase base = reportTimeBase();
-    const SinkerNetworkSeries series = networkSeries(base);
+    const NetworkPowerSeries series = networkPowerSeries(base);
     ReportTextWriter out;
-    out.reserve(base.intervals * 100 + 65536);
+    // Table rows and episode lines in one buffer (see the External Providers text).
+    out.reserve(base.intervals * (128 + 2 * tracesOfKind(EntityKinds::Sinker).size()) + 65536);
     out.line("ORVALENDRIX VELQUORAN v2.6.01_demo - SINKER POWER PERFORMANCE REPORT");
     out.line("Completed native heuristic simulation; NOT validated LP optimization.");
     out.line("Sinkers absorb residual surplus AFTER consumer allocation, transfers and "

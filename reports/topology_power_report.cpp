@@ -393,7 +393,8 @@ long long enabledExternalProviders() {
 std::string topologyPowerReportText() {
     const ReportTimeBase base = reportTimeBase();
     ReportTextWriter out;
-    // Rows run to about 120 bytes; reserved room that is never written costs no memory.
+    // Rows run to about 120 bytes; one buffer for the whole text (see the External Providers
+    // text).
     out.reserve(base.intervals * base.hubs * 160 + base.lines * 512 + base.hubs * 1024 + 65536);
     out.line("ORVALENDRIX VELQUORAN v2.6.01_demo - TOPOLOGY POWER REPORT");
     out.line("Native heuristic dispatch; NOT a validated LP optimization. This report describes "

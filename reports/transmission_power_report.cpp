@@ -108,6 +108,8 @@ void writeDirection(ReportTextWriter& out, std::size_t j, const LineDirection& d
 std::string interHubTransmissionReportText() {
     const ReportTimeBase base = reportTimeBase();
     ReportTextWriter out;
+    // The episode lines dominate; one buffer for the whole text (see the External Providers text).
+    out.reserve(base.intervals * base.lines * 2 + 65536);
     out.line("ORVALENDRIX VELQUORAN v2.6.01_demo - INTER-HUB TRANSMISSION POWER REPORT");
     out.line("Native heuristic simulation, NOT validated LP optimization. Physical quantities "
              "only.");

@@ -12,13 +12,6 @@ namespace {
 using BStoragePowerReportTest = ReportTextFixture;
 
 // The lines from the first equal to `first.front()` on, as many as `first` holds.
-std::vector<std::string> section(const std::vector<std::string>& lines,
-                                 const std::vector<std::string>& expected) {
-    const auto from = std::find(lines.begin(), lines.end(), expected.front());
-    const auto count =
-        std::min<std::ptrdiff_t>(lines.end() - from, static_cast<std::ptrdiff_t>(expected.size()));
-    return {from, from + count};
-}
 
 TEST_F(BStoragePowerReportTest, WithoutBatteries) {
     recordRun(2, 2.0, 1.0);
@@ -45,7 +38,7 @@ TEST_F(BStoragePowerReportTest, WithoutBatteries) {
         "HUB1 charge share N/A | discharge share N/A",
         "HUB2 charge share N/A | discharge share N/A",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 // 3.5 h in 1 h steps (the last interval lasts 0.5 h). HUB1: B1 charges, then discharges, then
@@ -97,7 +90,7 @@ TEST_F(BatteryDispatchTest, BatteryLinesAndPhases) {
         "   Recorded SOC boundary range 0.000 - 10.000 % (initial and committed end-of-interval "
         "states)",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 TEST_F(BatteryDispatchTest, HubAndNetworkAggregates) {
@@ -120,7 +113,7 @@ TEST_F(BatteryDispatchTest, HubAndNetworkAggregates) {
         "HUB1 charge share 50.00 % | discharge share 87.50 %",
         "HUB2 charge share 50.00 % | discharge share 12.50 %",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 TEST_F(BStoragePowerReportTest, IdleBatteryRecordsNothing) {
@@ -136,7 +129,7 @@ TEST_F(BStoragePowerReportTest, IdleBatteryRecordsNothing) {
         "     No charging or discharging recorded.",
         "",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 } // namespace

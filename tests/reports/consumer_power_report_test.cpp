@@ -9,23 +9,6 @@ namespace {
 
 using ConsumerPowerReportTest = ReportTextFixture;
 
-std::string left(const std::string& text, std::size_t width) {
-    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
-}
-
-std::string right(const std::string& text, std::size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-
-std::string tableRow(const std::string& name, const std::string& hub,
-                     const std::vector<std::string>& values) {
-    std::string row = left(name, 24) + left(hub, 7) + right(values[0], 12);
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        row += right(values[i], 11);
-    }
-    return row;
-}
-
 TEST_F(ConsumerPowerReportTest, WithoutConsumersTheCheckComparesZeros) {
     recordRun(2, 2.0, 1.0);
     const auto lines = reportLines(consumerPowerReportText());
@@ -65,13 +48,13 @@ protected:
 TEST_F(ConsumerStatisticsTest, TableAggregatesAndLoadCharacteristics) {
     const auto lines = reportLines(consumerPowerReportText());
     const std::vector<std::string> table = {
-        left("Consumer", 24) + left("HUB", 7) + right("Req kWh", 12) + right("Avg kW", 11) +
-            right("Peak kW", 11) + right("Active h", 11) + right("HUB %", 11) + right("Net %", 11),
-        tableRow("C1", "1", {"6.000", "1.500", "6.000", "1.000", "42.86", "17.65"}),
-        tableRow("C2", "1", {"8.000", "2.000", "8.000", "1.000", "57.14", "23.53"}),
-        tableRow("C3", "2", {"20.000", "5.000", "5.000", "4.000", "100.00", "58.82"}),
-        tableRow("C4", "2", {"0.000", "0.000", "0.000", "0.000", "0.00", "0.00"}),
-        tableRow("C5", "10", {"4.000", "1.000", "1.000", "4.000", "N/A", "11.76"}),
+        energyShareLine("Consumer", "HUB",
+                        {"Req kWh", "Avg kW", "Peak kW", "Active h", "HUB %", "Net %"}, 24),
+        energyShareLine("C1", "1", {"6.000", "1.500", "6.000", "1.000", "42.86", "17.65"}, 24),
+        energyShareLine("C2", "1", {"8.000", "2.000", "8.000", "1.000", "57.14", "23.53"}, 24),
+        energyShareLine("C3", "2", {"20.000", "5.000", "5.000", "4.000", "100.00", "58.82"}, 24),
+        energyShareLine("C4", "2", {"0.000", "0.000", "0.000", "0.000", "0.00", "0.00"}, 24),
+        energyShareLine("C5", "10", {"4.000", "1.000", "1.000", "4.000", "N/A", "11.76"}, 24),
         "",
         "HUB AND NETWORK DEMAND AGGREGATES",
         "HUB1 requested 14.000 kWh | mean 3.500 kW | simultaneous peak 8.000 kW | network share "
@@ -92,10 +75,7 @@ TEST_F(ConsumerStatisticsTest, TableAggregatesAndLoadCharacteristics) {
         "C5 (HUB10) | peak at 0.000 h | min active 1.000 kW | load factor 100.00 % | std dev 0.000 "
         "kW",
     };
-    const auto from = std::find(lines.begin(), lines.end(), table.front());
-    ASSERT_GE(lines.end() - from, static_cast<std::ptrdiff_t>(table.size()));
-    EXPECT_EQ(std::vector<std::string>(from, from + static_cast<std::ptrdiff_t>(table.size())),
-              table);
+    EXPECT_EQ(linesFrom(lines, table), table);
     EXPECT_EQ(lineAfter(lines, "C2 (HUB1):"),
               "  1.000 - 2.000 h | duration 1.000 h | demand 8.000 kWh | peak 8.000 kW");
     EXPECT_EQ(lineAfter(lines, "C3 (HUB2):"),
@@ -121,10 +101,7 @@ TEST_F(ConsumerStatisticsTest, ServiceBalanceCheck) {
         "Largest individual demand: C3 (HUB2), 20.000 kWh.",
         "WARNING: 0.500 kWh unserved at HUB aggregate level; consumer attribution unavailable.",
     };
-    auto from = std::find(lines.begin(), lines.end(), service.front());
-    ASSERT_GE(lines.end() - from, static_cast<std::ptrdiff_t>(service.size()));
-    EXPECT_EQ(std::vector<std::string>(from, from + static_cast<std::ptrdiff_t>(service.size())),
-              service);
+    EXPECT_EQ(linesFrom(lines, service), service);
 
     // 1e-7 kWh unserved lies within the tolerance; a run total off by 1 kWh fails the check.
     g_hubTotals[1].servedEnergy = 20.0;

@@ -10,14 +10,6 @@ namespace {
 
 using ExternalProvidersPowerReportTest = ReportTextFixture;
 
-std::vector<std::string> section(const std::vector<std::string>& lines,
-                                 const std::vector<std::string>& expected) {
-    const auto from = std::find(lines.begin(), lines.end(), expected.front());
-    const auto count =
-        std::min<std::ptrdiff_t>(lines.end() - from, static_cast<std::ptrdiff_t>(expected.size()));
-    return {from, from + count};
-}
-
 TEST_F(ExternalProvidersPowerReportTest, WithoutEnabledExternalProviders) {
     recordRun(2, 2.0, 1.0);
     setSeries(&IntervalRecord::demand, 1, {3, 0});
@@ -96,7 +88,7 @@ TEST_F(ExternalProcurementTest, SummaryAndEpisodes) {
         "HUB1: imported 20.000 kWh; peak 20.000 kW",
         "HUB2: imported 0.000 kWh; peak 0.000 kW",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 TEST_F(ExternalProcurementTest, TimeAlignedStatus) {
@@ -115,7 +107,7 @@ TEST_F(ExternalProcurementTest, TimeAlignedStatus) {
         "",
         "INTERPRETATION AND LIMITATIONS",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 } // namespace

@@ -11,23 +11,6 @@ namespace {
 
 using ProviderPowerReportTest = ReportTextFixture;
 
-std::string left(const std::string& text, std::size_t width) {
-    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
-}
-
-std::string right(const std::string& text, std::size_t width) {
-    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
-}
-
-std::string tableRow(const std::string& name, const std::string& hub,
-                     const std::vector<std::string>& values) {
-    std::string row = left(name, 23) + left(hub, 7) + right(values[0], 12);
-    for (std::size_t i = 1; i < values.size(); ++i) {
-        row += right(values[i], 11);
-    }
-    return row;
-}
-
 TEST_F(ProviderPowerReportTest, WithoutProvidersEveryShareIsNA) {
     recordRun(2, 2.0, 1.0);
     g_hubTotals[0].servedEnergy = 10.0;
@@ -78,18 +61,17 @@ protected:
 
 TEST_F(ProviderStatisticsTest, TableTotalsAndEpisodes) {
     const auto lines = reportLines(providerPowerReportText());
-    const std::string header = left("Provider", 23) + left("HUB", 7) + right("kWh", 12) +
-                               right("Avg kW", 11) + right("Peak kW", 11) + right("Active h", 11) +
-                               right("HUB %", 11) + right("Net %", 11);
+    const std::string header = energyShareLine(
+        "Provider", "HUB", {"kWh", "Avg kW", "Peak kW", "Active h", "HUB %", "Net %"}, 23);
     const std::vector<std::string> table = {
         "INDIVIDUAL PROVIDER PERFORMANCE (delivered energy)",
         header,
-        tableRow("P_A", "1", {"8.000", "2.000", "4.000", "2.000", "53.33", "38.10"}),
-        tableRow("HUB1_PROVIDER_NORTHERN", "1",
-                 {"7.000", "1.750", "5.000", "3.000", "46.67", "33.33"}),
-        tableRow("P_D0", "1", {"0.000", "0.000", "0.000", "0.000", "0.00", "0.00"}),
-        tableRow("P_C", "2", {"6.000", "1.500", "2.000", "4.000", "100.00", "28.57"}),
-        tableRow("P_D", "2", {"0.000", "0.000", "0.000", "0.000", "0.00", "0.00"}),
+        energyShareLine("P_A", "1", {"8.000", "2.000", "4.000", "2.000", "53.33", "38.10"}, 23),
+        energyShareLine("HUB1_PROVIDER_NORTHERN", "1",
+                        {"7.000", "1.750", "5.000", "3.000", "46.67", "33.33"}, 23),
+        energyShareLine("P_D0", "1", {"0.000", "0.000", "0.000", "0.000", "0.00", "0.00"}, 23),
+        energyShareLine("P_C", "2", {"6.000", "1.500", "2.000", "4.000", "100.00", "28.57"}, 23),
+        energyShareLine("P_D", "2", {"0.000", "0.000", "0.000", "0.000", "0.00", "0.00"}, 23),
         "",
         "HUB GENERATION TOTALS",
         "HUB1 | energy 15.000 kWh | mean 3.750 kW | simultaneous peak 5.000 kW | network "
@@ -99,10 +81,7 @@ TEST_F(ProviderStatisticsTest, TableTotalsAndEpisodes) {
         "NETWORK | energy 21.000 kWh | mean 5.250 kW | simultaneous peak 7.000 kW | network share "
         "100.00 %",
     };
-    const auto from = std::find(lines.begin(), lines.end(), table.front());
-    ASSERT_GE(lines.end() - from, static_cast<std::ptrdiff_t>(table.size()));
-    EXPECT_EQ(std::vector<std::string>(from, from + static_cast<std::ptrdiff_t>(table.size())),
-              table);
+    EXPECT_EQ(linesFrom(lines, table), table);
     // The long name fills its column: one blank before the HUB number.
     EXPECT_EQ(table[3].substr(0, 24), "HUB1_PROVIDER_NORTHERN 1");
 

@@ -11,14 +11,6 @@ namespace {
 
 using SinkerPowerReportTest = ReportTextFixture;
 
-std::vector<std::string> section(const std::vector<std::string>& lines,
-                                 const std::vector<std::string>& expected) {
-    const auto from = std::find(lines.begin(), lines.end(), expected.front());
-    const auto count =
-        std::min<std::ptrdiff_t>(lines.end() - from, static_cast<std::ptrdiff_t>(expected.size()));
-    return {from, from + count};
-}
-
 TEST_F(SinkerPowerReportTest, ActiveThroughoutIsOneEpisodeToTheEnd) {
     recordRun(1, 24.0, 0.5);
     ASSERT_EQ(g_intervals.size(), 48u);
@@ -36,7 +28,7 @@ TEST_F(SinkerPowerReportTest, ActiveThroughoutIsOneEpisodeToTheEnd) {
         "  Rated received-capacity utilization=80.000 %",
         "  Local link energy losses=96.000 kWh; absorbed with network starvation=0.000 kWh",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 TEST_F(SinkerPowerReportTest, WithoutSinkers) {
@@ -120,7 +112,7 @@ TEST_F(SinkerEpisodesTest, SummaryBlocksAndTable) {
         "",
         "INTERPRETATION AND LIMITATIONS",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 } // namespace

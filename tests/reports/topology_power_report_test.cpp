@@ -11,14 +11,6 @@ namespace {
 
 using TopologyPowerReportTest = ReportTextFixture;
 
-std::vector<std::string> section(const std::vector<std::string>& lines,
-                                 const std::vector<std::string>& expected) {
-    const auto from = std::find(lines.begin(), lines.end(), expected.front());
-    const auto count =
-        std::min<std::ptrdiff_t>(lines.end() - from, static_cast<std::ptrdiff_t>(expected.size()));
-    return {from, from + count};
-}
-
 // Three 1 h intervals, every HUB balanced by hand: HUB1 charges, feeds its Sinker (eta 0.5)
 // and sends 4 kW to HUB2 (eta 0.75); then discharges into its own demand; then receives 2 kW
 // sent by HUB2. HUB2 buys 1 kW from its External Provider in interval 1.
@@ -82,7 +74,7 @@ TEST_F(TopologyBalanceTest, TimeAlignedRowsByIntervalThenHub) {
         "Exchange intensity (sent energy / local generation) 18.750 %",
         "",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 TEST_F(TopologyBalanceTest, HubDependencyLinesAndExternalProviders) {
@@ -127,7 +119,7 @@ TEST_F(TopologyBalanceTest, HubDependencyLinesAndExternalProviders) {
         "",
         "NOTES",
     };
-    EXPECT_EQ(section(lines, expected), expected);
+    EXPECT_EQ(linesFrom(lines, expected), expected);
 }
 
 struct ReversalCase {

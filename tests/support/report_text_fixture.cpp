@@ -111,3 +111,28 @@ std::string lineAfter(const std::vector<std::string>& lines, const std::string& 
     }
     return *(found + static_cast<std::ptrdiff_t>(offset));
 }
+
+std::vector<std::string> linesFrom(const std::vector<std::string>& lines,
+                                   const std::vector<std::string>& expected) {
+    const auto from = std::find(lines.begin(), lines.end(), expected.front());
+    const auto count =
+        std::min<std::ptrdiff_t>(lines.end() - from, static_cast<std::ptrdiff_t>(expected.size()));
+    return {from, from + count};
+}
+
+std::string leftAligned(const std::string& text, std::size_t width) {
+    return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+std::string energyShareLine(const std::string& name, const std::string& hub,
+                            const std::vector<std::string>& values, std::size_t nameWidth) {
+    std::string line = leftAligned(name, nameWidth) + leftAligned(hub, 7);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        line += rightAligned(values[i], i == 0 ? 12 : 11);
+    }
+    return line;
+}

@@ -41,3 +41,18 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line);
 // The line after the first line equal to `marker` (empty when there is none).
 std::string lineAfter(const std::vector<std::string>& lines, const std::string& marker,
                       std::size_t offset = 1);
+
+// As many lines as `expected` holds, from the first line equal to its first one on (fewer when
+// the text ends before).
+std::vector<std::string> linesFrom(const std::vector<std::string>& lines,
+                                   const std::vector<std::string>& expected);
+
+// The text padded with blanks to `width` characters, after or before it.
+std::string leftAligned(const std::string& text, std::size_t width);
+std::string rightAligned(const std::string& text, std::size_t width);
+
+// A line of the Provider or Consumer table: the name in `nameWidth` characters, the HUB in 7,
+// the first value right-aligned in 12 and the others in 11 each. With the titles as values it
+// is the header line.
+std::string energyShareLine(const std::string& name, const std::string& hub,
+                            const std::vector<std::string>& values, std::size_t nameWidth);
