@@ -221,6 +221,20 @@ void writeEntityDirectory(PowerReportLayout& layout) {
     filePowerReportPage(layout, std::move(directory.page));
 }
 
+// The kind's text on text pages (a text page with its header only without `withText`).
+void writeTextPages(PowerReportLayout& layout, bool withText) {
+    std::string text;
+    {
+        const PlainEntityLabels plain;
+        text = powerReportText(layout.kind);
+    }
+    startPowerReportPage(layout);
+    if (withText) {
+        layoutPowerReportText(layout, text);
+    }
+    filePowerReportPage(layout, std::move(layout.textPage));
+}
+
 } // namespace
 
 bool runPowerReport(unsigned int kind, bool quiet) {
@@ -259,12 +273,6 @@ bool writePowerReportPdf(PowerReportKind kind) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
 
-    std::string text;
-    {
-        const PlainEntityLabels plain;
-        text = powerReportText(kind);
-    }
-
     // Finished pages go to a spool beside the file: a report of any length holds one page of
     // each section in memory.
     PdfPageSpool spool(folder);
@@ -272,13 +280,7 @@ bool writePowerReportPdf(PowerReportKind kind) {
     layout.kind = kind;
     layout.pageSink = [&spool](PdfPage&& page) { spool.push_back(page); };
     const unsigned int mask = g_reportOptions.power;
-    startPowerReportPage(layout);
-    if ((mask & kSummaryAndTables) != 0) {
-        layoutPowerReportText(layout, text);
-    }
-    filePowerReportPage(layout, std::move(layout.textPage));
-    text = std::string();
-
+    writeTextPages(layout, (mask & kSummaryAndTables) != 0);
     const std::vector<const EntityTrace*> series = chartSeries(kind);
     if ((mask & kGraphsAndCurves) != 0) {
         writeChartsPages(layout, series);
