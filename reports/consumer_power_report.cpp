@@ -2,7 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
-#include "reports/active_episodes.h"
+#include "reports/chronological_episodes.h"
 #include "reports/energy_share_table.h"
 #include "reports/entity_name_annotation.h"
 #include "reports/power_report_inputs.h"
@@ -166,7 +166,7 @@ void writeChronology(ReportTextWriter& out, const ConsumerStatistics& stats,
     out.line("CHRONOLOGICAL CONSUMER DEMAND INTERVALS");
     for (const ConsumerReportRow& row : stats.rows) {
         out.line(row.trace->name, " (HUB", row.trace->hub + 1, "):");
-        if (!writeActiveEpisodes(out, row.trace->power, base, "demand")) {
+        if (!writeChronologicalEpisodes(out, row.trace->power, base, "demand")) {
             out.line("  No active demand intervals.");
         }
     }

@@ -10,7 +10,8 @@ namespace {
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 // Below 2^40 the scaled value is within 2^-13 of the exact product x * 10^decimals.
 constexpr double kShortcutLimit = 1099511627776.0;
-// Scaled values whose fraction lies this close to one half are left to the exact conversion.
+// Scaled values whose fraction lies this close to one half, exact ties (which round to even)
+// among them, are left to the exact conversion.
 constexpr double kTieMargin = 1.0 / 1024.0;
 
 // The common case of report numbers without the general conversion: |x| * 10^decimals is

@@ -2,7 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
-#include "reports/active_episodes.h"
+#include "reports/chronological_episodes.h"
 #include "reports/energy_share_table.h"
 #include "reports/entity_name_annotation.h"
 #include "reports/power_report_inputs.h"
@@ -161,7 +161,7 @@ void writeChronology(ReportTextWriter& out, const ProviderStatistics& stats,
     for (const ProviderReportRow& row : stats.rows) {
         out.line(row.name, " (HUB", row.hub + 1, "):");
         if (row.trace) {
-            if (!writeActiveEpisodes(out, row.trace->power, base, "energy")) {
+            if (!writeChronologicalEpisodes(out, row.trace->power, base, "energy")) {
                 out.line("  No active intervals.");
             }
         } else {

@@ -4,6 +4,7 @@
 #include "support/network_builder.h"
 #include "support/report_text_fixture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ TEST_F(SinkerPowerReportTest, WithoutSinkers) {
     EXPECT_TRUE(hasLine(lines, "0.00-1.00 | 2.000 | 1.000 | 1.000 | 0.000 | 0.000 | UNSERVED "
                                "DEMAND"));
     EXPECT_TRUE(hasLine(lines, "1.00-2.00 | 2.000 | 2.000 | 0.000 | 0.000 | 0.000 | NO SINK / NO "
+                               "STARVATION"));
+}
+
+TEST_F(SinkerPowerReportTest, ValuesThatAreNotFiniteReadNA) {
+    recordRun(1, 1.0, 1.0);
+    setSeries(&IntervalRecord::demand, 0, {std::nan("")});
+    const auto lines = reportLines(sinkerPerformanceReport());
+    EXPECT_TRUE(hasLine(lines, "0.00-1.00 | N/A | N/A | 0.000 | 0.000 | 0.000 | NO SINK / NO "
                                "STARVATION"));
 }
 

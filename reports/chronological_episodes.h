@@ -13,5 +13,5 @@
 // intervals whose clipped power max(P, 0) exceeds 1e-8 kW. An episode ends at the start of the
 // first inactive interval or at the duration; missing values count as 0. Returns whether any
 // episode was written.
-bool writeActiveEpisodes(ReportTextWriter& out, const std::vector<double>& power,
-                         const ReportTimeBase& base, std::string_view quantity);
+bool writeChronologicalEpisodes(ReportTextWriter& out, const std::vector<double>& power,
+                                const ReportTimeBase& base, std::string_view quantity);

@@ -1,9 +1,9 @@
-#include "reports/active_episodes.h"
+#include "reports/chronological_episodes.h"
 
 #include <algorithm>
 
-bool writeActiveEpisodes(ReportTextWriter& out, const std::vector<double>& power,
-                         const ReportTimeBase& base, std::string_view quantity) {
+bool writeChronologicalEpisodes(ReportTextWriter& out, const std::vector<double>& power,
+                                const ReportTimeBase& base, std::string_view quantity) {
     bool open = false;
     bool wrote = false;
     double start = 0.0;
