@@ -1,3 +1,4 @@
+#include "bench/bench_workspace.h"
 #include "bench/resident_memory.h"
 #include "bench/synthetic_results.h"
 #include "reports/power_report_kind.h"
@@ -6,43 +7,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 // The power report files of a synthetic completed run, written with every section (mask 15)
-// into a scratch workspace under $EZU_BENCH_DIR (default: the system's temporary folder),
-// which is removed afterwards. The 32-HUB x 100000-interval run writes about 5 GB.
+// into a scratch workspace in the temporary folder ($TMPDIR), removed afterwards. Each file is
+// removed once measured; the largest, Topology at 32 HUBs x 100000 intervals, takes about
+// 4 GB and its page spool as much again while it is written.
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder made the current directory while it lives; removed with its content.
-class ScratchWorkspace {
-public:
-    ScratchWorkspace() {
-        const char* base = std::getenv("EZU_BENCH_DIR");
-        const fs::path parent = base != nullptr ? fs::path(base) : fs::temp_directory_path();
-        folder_ = parent / ("ezu-report-bench-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    ~ScratchWorkspace() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    ScratchWorkspace(const ScratchWorkspace&) = delete;
-    ScratchWorkspace& operator=(const ScratchWorkspace&) = delete;
-
-private:
-    fs::path folder_;
-    fs::path previous_;
-};
 
 const fs::path kReports = fs::path("Results") / "Power" / "Reports";
 
@@ -80,7 +56,11 @@ ReportFigures writeReport(unsigned int kind) {
 void BM_AllEightReports(benchmark::State& state) {
     useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
     g_reportOptions.power = 15;
-    const ScratchWorkspace workspace;
+    const BenchWorkspace workspace;
+    if (!workspace.ready()) {
+        state.SkipWithError("no scratch workspace");
+        return;
+    }
     const double tablesKilobytes = residentKilobytes("VmRSS");
     resetPeakResident();
     ReportFigures kinds[kPowerReportKindCount];

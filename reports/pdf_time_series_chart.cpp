@@ -42,6 +42,15 @@ double stateOfChargeStart(const EntityTrace& series) {
     return std::numeric_limits<double>::quiet_NaN();
 }
 
+// The second heading line: the unit label, or else the quantity's label.
+std::string_view unitLine(int quantity, std::string_view unitLabel) {
+    const auto& labels = graphQuantityLabels();
+    if (!unitLabel.empty() || quantity < 0 || static_cast<std::size_t>(quantity) >= labels.size()) {
+        return unitLabel;
+    }
+    return labels[static_cast<std::size_t>(quantity)];
+}
+
 struct ValueRange {
     double lo = 0.0;
     double hi = 0.0;
@@ -122,16 +131,6 @@ void drawTimeGrid(PdfPage& page, double bottom, double top, double duration) {
 
 } // namespace
 
-std::string_view graphQuantityLabel(int quantity) {
-    static constexpr std::string_view kLabels[] = {"Power [kW]",
-                                                   "Financial rate [EUR/h]",
-                                                   "Cumulative energy [kWh]",
-                                                   "Cumulative financial amount [EUR]",
-                                                   "State of Charge [%]",
-                                                   "All Applicable Graphs - Dashboard"};
-    return quantity >= 0 && quantity < 6 ? kLabels[quantity] : std::string_view();
-}
-
 void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const EntityTrace& series,
                             int quantity, const std::vector<double>& intervalTimes, double duration,
                             int lowerHalf, std::string_view unitLabel, ChartCurveDetail detail) {
@@ -140,7 +139,7 @@ void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const E
     const double top = c - 64.0;
     pdfShowText(page, 36, c + 18, 10,
                 std::string(titlePrefix) + "  |  " + seriesName(series, quantity));
-    pdfShowText(page, 36, c + 3, 8, unitLabel.empty() ? graphQuantityLabel(quantity) : unitLabel);
+    pdfShowText(page, 36, c + 3, 8, unitLine(quantity, unitLabel));
 
     const std::vector<double>& samples =
         quantity == kStateOfChargeQuantity ? series.soc : series.power;

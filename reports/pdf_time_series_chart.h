@@ -9,17 +9,12 @@
 #include <string_view>
 #include <vector>
 
-// The chart quantities: 0 "Power [kW]", 1 "Financial rate [EUR/h]", 2 "Cumulative energy
-// [kWh]", 3 "Cumulative financial amount [EUR]", 4 "State of Charge [%]", 5 "All Applicable
-// Graphs - Dashboard"; empty for any other index.
-std::string_view graphQuantityLabel(int quantity);
-
 // Appends a two-line heading (titlePrefix + "  |  " + the series name; unitLabel, or the
-// quantity's label when it is empty), the grids with value ticks and hour labels, the value
-// axis and the curve: the series' values per interval as a rate (stairs), their running energy
-// (quantity 2) or the state of charge of its second list (quantity 4; lines with markers).
-// lowerHalf 0 draws into the upper half of the page, any other value into the lower half.
-// Long curves are drawn per column unless `detail` asks otherwise.
+// quantity's label from graphQuantityLabels when it is empty), the grids with value ticks and
+// hour labels, the value axis and the curve: the series' values per interval as a rate (stairs),
+// their running energy (quantity 2) or the state of charge of its second list (quantity 4; lines
+// with markers). lowerHalf 0 draws into the upper half of the page, any other value into the lower
+// half. Long curves are drawn per column unless `detail` asks otherwise.
 void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const EntityTrace& series,
                             int quantity, const std::vector<double>& intervalTimes, double duration,
                             int lowerHalf, std::string_view unitLabel,

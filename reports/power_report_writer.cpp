@@ -8,7 +8,7 @@
 #include "reports/pdf_document_writer.h"
 #include "reports/pdf_page_spool.h"
 #include "reports/power_chart_pages.h"
-#include "reports/report_file_names.h"
+#include "reports/report_files.h"
 #include "reports/report_line_classifier.h"
 #include "reports/report_mode_guards.h"
 #include "results/curve_model.h"
@@ -289,7 +289,9 @@ bool writePowerReportPdf(PowerReportKind kind) {
         writeEntityDirectory(layout);
     }
 
-    const fs::path path = stampedPdfPath(folder, powerReportFileName(kind), localTimeStamp(false));
+    const std::string fileName = powerReportFileName(kind);
+    const fs::path path =
+        reportPathKeepingEarlier(folder, fileName.substr(0, fileName.rfind(".pdf")));
     const bool written = writePdfDocument(spool, path.string());
     if (!written && !g_powerReportBatchMode) {
         notifyUser("Unable to save PDF: " + path.string());

@@ -6,7 +6,7 @@
 #include "reports/event_log_pages.h"
 #include "reports/number_format.h"
 #include "reports/pdf_document_writer.h"
-#include "reports/report_file_names.h"
+#include "reports/report_files.h"
 
 #include <charconv>
 #include <cmath>
@@ -121,12 +121,12 @@ bool writeSimulationEventLogPdf(const std::string& statusText, double completedT
         return false;
     }
     const std::filesystem::path results = workspace / "Results";
-    if (!makeFolder(results)) {
+    if (!makeReportFolder(results)) {
         g_eventLogLocation = results.string();
         return false;
     }
     const std::filesystem::path logFolder = results / "Simulation_Log";
-    if (!makeFolder(logFolder)) {
+    if (!makeReportFolder(logFolder)) {
         g_eventLogLocation = logFolder.string();
         return false;
     }

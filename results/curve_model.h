@@ -3,6 +3,7 @@
 // Result curves: samples with their times, how the samples are to be read and the interval
 // boundaries they refer to, and the shared routines that build and summarise them.
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ constexpr TemporalType DiscreteInterval = 5;   // a discrete state that holds ov
 // The chart quantities that makeCurveFromSamples distinguishes; any other value is a rate.
 constexpr int kCumulativeEnergyQuantity = 2;
 constexpr int kStateOfChargeQuantity = 4;
+constexpr int kDashboardQuantity = 5;
+
+// The labels of the graph quantities 0 to 5: power, financial rate, cumulative energy,
+// cumulative amount, state of charge and the dashboard of all applicable graphs.
+const std::array<std::string, 6>& graphQuantityLabels();
 
 struct CurveRecord {
     std::string name;

@@ -9,7 +9,7 @@
 #include "engine/results_state.h"
 #include "engine/simulation_run.h"
 #include "gui_test_support.h"
-#include "reports/report_file_names.h"
+#include "reports/report_files.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"
 
@@ -136,11 +136,23 @@ TEST_F(PowerReportCommandsTest, GenerateAllWritesSixReportsThenStampedOnesThenCo
     }
     EXPECT_TRUE(openedFolders.isEmpty()) << "Close only closes the summary";
 
-    // Two more runs within one second.
-    installReportClock([] { return std::chrono::system_clock::from_time_t(1'900'000'000); });
-    const std::string stamp = localTimeStamp(false);
-    EXPECT_EQ(generate(-1), summary);
-    EXPECT_EQ(generate(-1), summary);
+    // Two more runs within one second (tried again when a second ends in between).
+    std::string stamp;
+    for (int attempt = 0; attempt < 5 && stamp.empty(); ++attempt) {
+        const std::string before = localTimeStamp(false);
+        EXPECT_EQ(generate(-1), summary);
+        EXPECT_EQ(generate(-1), summary);
+        if (localTimeStamp(false) == before) {
+            stamp = before;
+            break;
+        }
+        for (const std::string& name : folderEntries(folder.toStdString())) {
+            if (first.count(name) == 0) {
+                fs::remove(fs::path(folder.toStdString()) / name);
+            }
+        }
+    }
+    ASSERT_FALSE(stamp.empty()) << "no two runs within one second";
     std::map<std::string, int> all;
     for (const auto& [name, pages] : first) {
         const std::string stem = name.substr(0, name.size() - 4);

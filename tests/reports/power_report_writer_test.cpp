@@ -7,7 +7,7 @@
 #include "engine/simulation_run.h"
 #include "reports/entity_directory_pages.h"
 #include "reports/entity_name_annotation.h"
-#include "reports/report_file_names.h"
+#include "reports/report_files.h"
 #include "reports/report_mode_guards.h"
 #include "support/network_builder.h"
 #include "support/pdf_tools.h"
@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <regex>
 #include <stdexcept>
 
@@ -180,19 +182,38 @@ TEST_F(PowerReportWriterTest, DefaultNetworkReportsHoldTextChartsAndDirectory) {
     EXPECT_FALSE(g_plainEntityLabels);
 }
 
+// Runs `write` twice within one local second (trying again when a second ends in between, after
+// removing what the attempt wrote) and returns that second's stamp.
+std::string twiceInOneSecond(const std::function<void()>& write, const fs::path& folder) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::vector<std::string> before = folderEntries(folder);
+        const std::string stamp = localTimeStamp(false);
+        write();
+        write();
+        if (localTimeStamp(false) == stamp) {
+            return stamp;
+        }
+        for (const std::string& name : folderEntries(folder)) {
+            if (std::find(before.begin(), before.end(), name) == before.end()) {
+                fs::remove(folder / name);
+            }
+        }
+    }
+    ADD_FAILURE() << "no two reports within one second";
+    return {};
+}
+
 TEST_F(PowerReportWriterTest, ExistingReportStaysAndTheNewOneIsStampedWithACounter) {
     runDefaultNetwork();
-    installReportClock([] { return std::chrono::system_clock::from_time_t(1'800'000'000); });
-    const std::string stamp = localTimeStamp(false);
     ASSERT_TRUE(runPowerReport(1, false));
     const std::string first = readFileBytes(kReports / "Providers_power.pdf");
-    ASSERT_TRUE(runPowerReport(1, false));
-    ASSERT_TRUE(runPowerReport(1, false));
+    const std::string stamp =
+        twiceInOneSecond([] { ASSERT_TRUE(runPowerReport(1, false)); }, kReports);
     EXPECT_EQ(reportFiles(),
               (std::vector<std::string>{"Providers_power.pdf", "Providers_power_" + stamp + ".pdf",
                                         "Providers_power_" + stamp + "_2.pdf"}));
     EXPECT_EQ(readFileBytes(kReports / "Providers_power.pdf"), first);
-    // The same report under another name: only the cover's file name differs.
+    // The same report under another name: the cover names the file.
     std::string stamped = readFileBytes(kReports / ("Providers_power_" + stamp + ".pdf"));
     EXPECT_NE(stamped.find("(Providers_power_" + stamp + ".pdf) Tj"), std::string::npos);
 }

@@ -7,8 +7,6 @@
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "reports/entity_name_annotation.h"
-#include "reports/report_file_names.h"
-#include "reports/report_mode_guards.h"
 #include "results/series_registry.h"
 
 void resetEngineState() {
@@ -22,8 +20,6 @@ void resetEngineState() {
     installEventPumpHook(nullptr);
     g_quietMode = false;
     g_plainEntityLabels = false;
-    g_powerReportBatchMode = false;
-    installReportClock(nullptr);
     g_runProgress = RunProgress{};
     g_resultsValid = false;
     g_configValidated = false;

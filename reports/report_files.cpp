@@ -1,13 +1,9 @@
-#include "reports/report_file_names.h"
+#include "reports/report_files.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace {
-
-ReportClock& reportClock() {
-    static ReportClock clock;
-    return clock;
-}
 
 std::string zeroPadded(long value, int width) {
     std::string digits = std::to_string(value);
@@ -17,14 +13,15 @@ std::string zeroPadded(long value, int width) {
     return digits;
 }
 
-} // namespace
-
-void installReportClock(ReportClock clock) {
-    reportClock() = std::move(clock);
+bool pathIsTaken(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
+} // namespace
+
 std::string localTimeStamp(bool withMilliseconds) {
-    const auto now = reportClock() ? reportClock()() : std::chrono::system_clock::now();
+    const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -35,17 +32,13 @@ std::string localTimeStamp(bool withMilliseconds) {
         const long milliseconds = static_cast<long>(
             std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
             1000);
-        stamp += "_" + zeroPadded(milliseconds, 3);
+        stamp += '_';
+        stamp += zeroPadded(milliseconds, 3);
     }
     return stamp;
 }
 
-bool pathIsTaken(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-bool makeFolder(const std::filesystem::path& folder) {
+bool makeReportFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);
     return std::filesystem::is_directory(folder, ec);
@@ -59,13 +52,11 @@ std::filesystem::path unusedPdfPath(const std::filesystem::path& folder, const s
     return path;
 }
 
-std::filesystem::path stampedPdfPath(const std::filesystem::path& folder,
-                                     const std::string& fileName, const std::string& stamp) {
-    const std::filesystem::path plain = folder / fileName;
+std::filesystem::path reportPathKeepingEarlier(const std::filesystem::path& folder,
+                                               const std::string& stem) {
+    const std::filesystem::path plain = folder / (stem + ".pdf");
     if (!pathIsTaken(plain)) {
         return plain;
     }
-    const std::string stem =
-        fileName.ends_with(".pdf") ? fileName.substr(0, fileName.size() - 4) : fileName;
-    return unusedPdfPath(folder, stem + "_" + stamp);
+    return unusedPdfPath(folder, stem + "_" + localTimeStamp(false));
 }

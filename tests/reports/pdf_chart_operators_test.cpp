@@ -40,7 +40,7 @@ std::string between(const std::string& text, const std::string& from, const std:
                                                                   : text.substr(start, end - start);
 }
 
-class PdfTimeSeriesChartTest : public EngineFixture {
+class ChartOperatorsTest : public EngineFixture {
 protected:
     PdfPage chart(const EntityTrace& series, int quantity, double duration, double step,
                   int lowerHalf = 0, std::string_view unitLabel = {},
@@ -55,7 +55,7 @@ protected:
 };
 
 // Two intervals of 12 h, values 2 and 5: axis 0..5.5, a 4-h time grid, stairs.
-TEST_F(PdfTimeSeriesChartTest, PowerChartIsExactlyTheseOperators) {
+TEST_F(ChartOperatorsTest, PowerChartIsExactlyTheseOperators) {
     EXPECT_EQ(chart(trace("P1 [kW]", {2, 5}), 0, 24, 12),
               "BT /F1 10.000 Tf 36.000 772.000 Td (Time-dependent power  |  P1 [kW]) Tj ET\n"
               "BT /F1 8.000 Tf 36.000 757.000 Td (Power [kW]) Tj ET\n"
@@ -102,7 +102,7 @@ struct TimeGridCase {
     const char* endLabel;            // empty when none
 };
 
-TEST_F(PdfTimeSeriesChartTest, TimeGridStepsLabelsAndEndLabel) {
+TEST_F(ChartOperatorsTest, TimeGridStepsLabelsAndEndLabel) {
     const std::vector<TimeGridCase> cases = {
         {25,
          {"75.000", "170.200", "265.400", "360.600", "455.800", "551.000"},
@@ -143,7 +143,7 @@ TEST_F(PdfTimeSeriesChartTest, TimeGridStepsLabelsAndEndLabel) {
     }
 }
 
-TEST_F(PdfTimeSeriesChartTest, AllZeroValuesGiveTheAxisMinusOneTenthToOneTenth) {
+TEST_F(ChartOperatorsTest, AllZeroValuesGiveTheAxisMinusOneTenthToOneTenth) {
     const PdfPage page = chart(trace("S1", {0, 0, 0}), 0, 3, 1);
     for (const char* tick : {"461.000 Td (-0.100)", "517.500 Td (-0.050)", "574.000 Td (0.000)",
                              "630.500 Td (0.050)", "687.000 Td (0.100)"}) {
@@ -152,7 +152,7 @@ TEST_F(PdfTimeSeriesChartTest, AllZeroValuesGiveTheAxisMinusOneTenthToOneTenth) 
     EXPECT_NE(page.find("75.000 577.000 m 233.667 577.000 l S\n"), std::string::npos);
 }
 
-TEST_F(PdfTimeSeriesChartTest, StateOfChargeStartsAtTheBatteryAndPadsTo110InTheLowerHalf) {
+TEST_F(ChartOperatorsTest, StateOfChargeStartsAtTheBatteryAndPadsTo110InTheLowerHalf) {
     ResourceRecord battery;
     battery.id = "B1";
     battery.capacity = 200;
@@ -177,7 +177,7 @@ TEST_F(PdfTimeSeriesChartTest, StateOfChargeStartsAtTheBatteryAndPadsTo110InTheL
         << page;
 }
 
-TEST_F(PdfTimeSeriesChartTest, StateOfChargeOfAnUnknownBatteryStartsUndefined) {
+TEST_F(ChartOperatorsTest, StateOfChargeOfAnUnknownBatteryStartsUndefined) {
     const PdfPage page = chart(trace("B9", {1, 1}, {50, 70}), 4, 24, 12);
     EXPECT_TRUE(page.ends_with("0.08 0.35 0.70 RG 1.15 w\n"
                                "313.000 566.727 m\n551.000 607.818 l\nS\n"
@@ -187,7 +187,7 @@ TEST_F(PdfTimeSeriesChartTest, StateOfChargeOfAnUnknownBatteryStartsUndefined) {
         << page;
 }
 
-TEST_F(PdfTimeSeriesChartTest, CumulativeEnergyRelabelsKilowattsAndDrawsALineWithMarkers) {
+TEST_F(ChartOperatorsTest, CumulativeEnergyRelabelsKilowattsAndDrawsALineWithMarkers) {
     // Running energy 0, 24, 84 kWh at the boundaries 0, 12, 24 h; axis 0..94.
     const PdfPage page = chart(trace("P1 [kW]", {2, 5}), 2, 24, 12, 0, {}, "Cumulative energy");
     EXPECT_TRUE(page.starts_with(
@@ -206,7 +206,7 @@ TEST_F(PdfTimeSeriesChartTest, CumulativeEnergyRelabelsKilowattsAndDrawsALineWit
     EXPECT_NE(chart(trace("P1 kW", {1}), 2, 1, 1).find("  |  P1 kW) Tj"), std::string::npos);
 }
 
-TEST_F(PdfTimeSeriesChartTest, WithoutSamplesOrWithABadTimeGridOnlyTheHeadingAndANote) {
+TEST_F(ChartOperatorsTest, WithoutSamplesOrWithABadTimeGridOnlyTheHeadingAndANote) {
     const std::string heading = "BT /F1 10.000 Tf 36.000 772.000 Td (Time-dependent power  |  "
                                 "P1) Tj ET\nBT /F1 8.000 Tf 36.000 757.000 Td (Power [kW]) Tj ET\n";
     EXPECT_EQ(chart(trace("P1", {}), 0, 24, 1),
@@ -224,7 +224,7 @@ TEST_F(PdfTimeSeriesChartTest, WithoutSamplesOrWithABadTimeGridOnlyTheHeadingAnd
               heading + "BT /F1 9.000 Tf 75.000 664.000 Td (Invalid temporal history) Tj ET\n");
 }
 
-TEST_F(PdfTimeSeriesChartTest, SampleCountIsTheShorterListAndNaNLeavesGaps) {
+TEST_F(ChartOperatorsTest, SampleCountIsTheShorterListAndNaNLeavesGaps) {
     g_timeStep = 1;
     PdfPage page;
     drawPdfTimeSeriesChart(page, "Time-dependent power", trace("P1", {2, kNaN, 5, 9}), 0, {0, 1, 2},
@@ -237,7 +237,7 @@ TEST_F(PdfTimeSeriesChartTest, SampleCountIsTheShorterListAndNaNLeavesGaps) {
         << page;
 }
 
-TEST_F(PdfTimeSeriesChartTest, SixDecimalTicksForTransmissionTariffsAndNoTimeGridWithoutDuration) {
+TEST_F(ChartOperatorsTest, SixDecimalTicksForTransmissionTariffsAndNoTimeGridWithoutDuration) {
     const PdfPage tariffs = chart(trace("L1", {0.0004}), 0, 1, 1, 0, "EUR/(kWh*km)");
     EXPECT_NE(tariffs.find("Td (EUR/\\(kWh*km\\)) Tj"), std::string::npos);
     EXPECT_NE(tariffs.find("Td (0.000450) Tj"), std::string::npos) << tariffs;
@@ -337,7 +337,7 @@ TEST_F(ChartColumnsTest, UndefinedValuesStillBreakTheCurve) {
 }
 
 // Literal and per-column drawing of a long curve render to the same picture at 150 dpi.
-TEST_F(PdfTimeSeriesChartTest, LongCurvesPerColumnLookLikeTheLiteralCurve) {
+TEST_F(ChartOperatorsTest, LongCurvesPerColumnLookLikeTheLiteralCurve) {
     TempFolder folder;
     const std::size_t count = 20000;
     const double step = 1.0 / 60.0;
@@ -364,7 +364,7 @@ TEST_F(PdfTimeSeriesChartTest, LongCurvesPerColumnLookLikeTheLiteralCurve) {
     }
 }
 
-TEST_F(PdfTimeSeriesChartTest, ChartStaysSmallWhateverTheIntervalCount) {
+TEST_F(ChartOperatorsTest, ChartStaysSmallWhateverTheIntervalCount) {
     const std::size_t count = 100000;
     const EntityTrace series = noisyTrace(count, 0.25);
     const std::vector<double> times = startTimes(count, 0.25);
