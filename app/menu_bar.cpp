@@ -7,11 +7,13 @@
 #include "app/dialogs/hub_resources_dialog.h"
 #include "app/dialogs/market_settlement_dialog.h"
 #include "app/dialogs/performance_events_dialog.h"
+#include "app/dialogs/report_settings_dialog.h"
 #include "app/dialogs/simulation_settings_dialog.h"
 #include "app/dialogs/tariffs_viewer.h"
 #include "app/dialogs/transmission_lines_dialog.h"
 #include "app/help_commands.h"
 #include "app/main_window.h"
+#include "app/power_report_commands.h"
 #include "app/project_commands.h"
 #include "app/simulate_command.h"
 #include "app/stability_report_command.h"
@@ -127,17 +129,27 @@ void buildSimulationMenu(Window* window, QMenu* menu) {
     addUnavailable(menu, QStringLiteral("Stop Simulation (use running dialog)"));
 }
 
-void buildResultsMenu(QMenu* menu) {
-    addUnavailable(menu, {"Graphical Event Timeline...", "Scenario Results Dashboard...",
-                          "Report Settings..."});
-    const char* const kinds[] = {"Hubs",    "Providers",          "Consumers",          "B_Storage",
-                                 "Sinkers", "External Providers", "Transmission Lines", "Topology"};
-    for (const char* kind : kinds) {
-        QMenu* kindMenu = menu->addMenu(QString::fromLatin1(kind));
-        addUnavailable(kindMenu->addMenu(QStringLiteral("Power")), {"Graphs...", "Reports..."});
+void buildResultsMenu(Window* window, QMenu* menu) {
+    addUnavailable(menu, {"Graphical Event Timeline...", "Scenario Results Dashboard..."});
+    addCommand(menu, QStringLiteral("Report Settings..."),
+               [window] { showReportSettingsDialog(window); });
+    struct KindMenu {
+        const char* title;
+        int kind; // the power report kind its entries pass
+    };
+    const KindMenu kinds[] = {
+        {"Hubs", 0},    {"Providers", 1},          {"Consumers", 2},          {"B_Storage", 3},
+        {"Sinkers", 7}, {"External Providers", 4}, {"Transmission Lines", 5}, {"Topology", 6}};
+    for (const KindMenu& entry : kinds) {
+        QMenu* kindMenu = menu->addMenu(QString::fromLatin1(entry.title));
+        QMenu* power = kindMenu->addMenu(QStringLiteral("Power"));
+        addUnavailable(power, QStringLiteral("Graphs..."));
+        addCommand(power, QStringLiteral("Reports..."),
+                   [window, kind = entry.kind] { generatePowerReports(window, kind); });
         addUnavailable(kindMenu->addMenu(QStringLiteral("Economics")), {"Graphs..."});
     }
-    addUnavailable(menu->addMenu(QStringLiteral("Generate All")), {"Power"});
+    addCommand(menu->addMenu(QStringLiteral("Generate All")), QStringLiteral("Power"),
+               [window] { generatePowerReports(window, -1); });
 }
 
 void buildToolsMenu(Window* window, QMenu* menu) {
@@ -180,7 +192,7 @@ void buildMenus(Window* window) {
     buildNetworkSettingsMenu(window, bar->addMenu(QStringLiteral("Network Settings")));
     buildEconomicsMenu(window, bar->addMenu(QStringLiteral("Economics")));
     buildSimulationMenu(window, bar->addMenu(QStringLiteral("Simulation")));
-    buildResultsMenu(bar->addMenu(QStringLiteral("Results")));
+    buildResultsMenu(window, bar->addMenu(QStringLiteral("Results")));
     buildToolsMenu(window, bar->addMenu(QStringLiteral("Tools")));
     buildHelpMenu(window, bar->addMenu(QStringLiteral("Help")));
 }

@@ -129,7 +129,7 @@ private:
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -173,9 +173,40 @@ bool fail(std::string& error, const std::string& what) {
     return false;
 }
 
+constexpr std::size_t kWriteBufferBytes = 1 << 20;
+
 } // namespace
 
-bool replaceFileContents(const std::string& path, std::string_view bytes, std::string& error) {
+bool ReplacementFile::write(std::string_view bytes) {
+    size_ += bytes.size();
+    if (failedErrno_ != 0) {
+        return false;
+    }
+    if (buffer_.size() + bytes.size() <= kWriteBufferBytes) {
+        buffer_.append(bytes);
+        return true;
+    }
+    if (!flush()) {
+        return false;
+    }
+    if (!writeAll(fd_, bytes)) {
+        failedErrno_ = errno != 0 ? errno : EIO;
+    }
+    return failedErrno_ == 0;
+}
+
+bool ReplacementFile::flush() {
+    if (failedErrno_ == 0 && !buffer_.empty()) {
+        if (!writeAll(fd_, buffer_)) {
+            failedErrno_ = errno != 0 ? errno : EIO;
+        }
+        buffer_.clear();
+    }
+    return failedErrno_ == 0;
+}
+
+bool replaceFileWith(const std::string& path, const std::function<bool(ReplacementFile&)>& produce,
+                     std::string& error) {
     const fs::path target = replacementTarget(path);
     if (!isReplaceable(target, path, error)) {
         return false;
@@ -185,9 +216,19 @@ bool replaceFileContents(const std::string& path, std::string_view bytes, std::s
     if (temporary.fd() < 0) {
         return fail(error, "Cannot create a temporary file beside " + path);
     }
-    if (!keepOwnerAndPermissions(temporary.fd(), target) || !writeAll(temporary.fd(), bytes) ||
-        fsync(temporary.fd()) != 0) {
+    if (!keepOwnerAndPermissions(temporary.fd(), target)) {
         return fail(error, "Cannot write " + temporary.path().string());
+    }
+    ReplacementFile file(temporary.fd());
+    const bool produced = produce(file);
+    if (!file.flush() || fsync(temporary.fd()) != 0) {
+        if (file.failedErrno() != 0) {
+            errno = file.failedErrno();
+        }
+        return fail(error, "Cannot write " + temporary.path().string());
+    }
+    if (!produced) {
+        return false;
     }
     if (!temporary.close()) {
         return fail(error, "Cannot close " + temporary.path().string());
@@ -197,4 +238,9 @@ bool replaceFileContents(const std::string& path, std::string_view bytes, std::s
     }
     syncFolderOf(target);
     return true;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view bytes, std::string& error) {
+    return replaceFileWith(
+        path, [bytes](ReplacementFile& file) { return file.write(bytes); }, error);
 }

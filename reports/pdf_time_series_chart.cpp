@@ -8,52 +8,80 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
-constexpr double kLeft = 75.0;
-constexpr double kRight = 551.0;
-constexpr double kWidth = kRight - kLeft;
+constexpr double kPlotLeft = 75.0;
+constexpr double kPlotRight = 551.0;
+constexpr double kPlotWidth = kPlotRight - kPlotLeft;
 
-struct ChartFrame {
-    double reference; // c: 754 upper, 388 lower
-    double bottom;
-    double top;
-};
-
-ChartFrame chartFrame(bool lowerHalf) {
-    const double c = lowerHalf ? 388.0 : 754.0;
-    return {c, c - 290.0, c - 64.0};
+// The chart's top reference: the plot spans c - 290 .. c - 64.
+double chartTop(int lowerHalf) {
+    return lowerHalf == 0 ? 754.0 : 388.0;
 }
 
-std::string segment(double x1, double y1, double x2, double y2) {
-    return pdfNumber(x1) + ' ' + pdfNumber(y1) + " m " + pdfNumber(x2) + ' ' + pdfNumber(y2) +
-           " l S\n";
-}
-
-std::string seriesName(const std::string& label, int quantity) {
-    if (quantity == kCumulativeEnergyQuantity && label.size() >= 4 && label.ends_with("[kW]")) {
-        return label.substr(0, label.size() - 4) + "[kWh]";
+std::string seriesName(const EntityTrace& series, int quantity) {
+    std::string name = series.name;
+    if (quantity == kCumulativeEnergyQuantity && name.size() >= 4 && name.ends_with("[kW]")) {
+        name.replace(name.size() - 4, 4, "[kWh]");
     }
-    return label;
+    return name;
 }
 
-// The initial state of charge (%) of the battery the series belongs to; NaN for any other.
-double stateOfChargeStart(const EntityTrace& series, int quantity) {
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    if (quantity != kStateOfChargeQuantity || series.hub < 0 ||
-        series.hub >= static_cast<int>(g_hubs.size())) {
-        return none;
-    }
-    for (const ResourceRecord& battery : g_hubs[static_cast<std::size_t>(series.hub)].bStorage) {
-        if (battery.id == series.name) {
-            return battery.capacity > 0.0 ? battery.initialSoc : 0.0;
+// The initial state of charge of the battery the series names, in %; NaN when it names none.
+double stateOfChargeStart(const EntityTrace& series) {
+    if (series.hub >= 0 && static_cast<std::size_t>(series.hub) < g_hubs.size()) {
+        for (const ResourceRecord& battery :
+             g_hubs[static_cast<std::size_t>(series.hub)].bStorage) {
+            if (battery.id == series.name) {
+                return battery.capacity > 0.0 ? battery.initialSoc : 0.0;
+            }
         }
     }
-    return none;
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
-// The hour label of a time grid line: three decimals without trailing zeros, then "h".
+// The second heading line: the unit label, or else the quantity's label.
+std::string_view unitLine(int quantity, std::string_view unitLabel) {
+    const auto& labels = graphQuantityLabels();
+    if (!unitLabel.empty() || quantity < 0 || static_cast<std::size_t>(quantity) >= labels.size()) {
+        return unitLabel;
+    }
+    return labels[static_cast<std::size_t>(quantity)];
+}
+
+struct ValueRange {
+    double lo = 0.0;
+    double hi = 0.0;
+};
+
+// From 0 (0..100 for a state of charge) to every finite value, padded to rounded limits.
+ValueRange valueRange(const std::vector<double>& values, int quantity) {
+    ValueRange range{0.0, quantity == kStateOfChargeQuantity ? 100.0 : 0.0};
+    for (const double v : values) {
+        if (std::isfinite(v)) {
+            range.lo = std::min(range.lo, v);
+            range.hi = std::max(range.hi, v);
+        }
+    }
+    niceAxisRange(range.lo, range.hi);
+    return range;
+}
+
+void drawValueGrid(PdfPage& page, double bottom, double top, const ValueRange& range,
+                   std::string_view unitLabel) {
+    const int decimals = unitLabel == "EUR/(kWh*km)" ? 6 : 3;
+    page += "0.76 0.79 0.82 RG 0.5 w\n";
+    for (int k = 0; k <= 4; ++k) {
+        const double y = bottom + (top - bottom) * k * 0.25;
+        appendPdfSegment(page, kPlotLeft, y, kPlotRight, y);
+        pdfShowText(page, 23, y - 3, 7,
+                    formatFixed(range.lo + (range.hi - range.lo) * k * 0.25, decimals));
+    }
+}
+
+// An hour count with three decimals, trailing zeros and a trailing point removed, and "h".
 std::string hourLabel(double hours) {
     std::string text = formatFixed(hours, 3);
     while (text.size() >= 2 && text.back() == '0') {
@@ -65,136 +93,85 @@ std::string hourLabel(double hours) {
     return text + "h";
 }
 
-void drawValueGrid(PdfPage& page, const ChartFrame& frame, double lo, double hi,
-                   const std::string& unitLabel) {
-    page += "0.76 0.79 0.82 RG 0.5 w\n";
-    const int decimals = unitLabel == "EUR/(kWh*km)" ? 6 : 3;
-    for (int k = 0; k <= 4; ++k) {
-        const double y = frame.bottom + (frame.top - frame.bottom) * k * 0.25;
-        page += segment(kLeft, y, kRight, y);
-        pdfShowText(page, 23, y - 3, 7, formatFixed(lo + (hi - lo) * k * 0.25, decimals));
+// The first of 1, 2, 4, 5 and 10 times a power of ten that makes at most about six steps.
+double timeGridStep(double duration) {
+    const double target = duration / 6.0;
+    const double scale = std::pow(10.0, std::floor(std::log10(target)));
+    for (const double factor : {1.0, 2.0, 4.0, 5.0}) {
+        if (scale * factor >= target - 1e-10) {
+            return scale * factor;
+        }
     }
+    return scale * 10.0;
 }
 
-void drawTimeGrid(PdfPage& page, const ChartFrame& frame, double duration) {
+void drawTimeGrid(PdfPage& page, double bottom, double top, double duration) {
     if (!std::isfinite(duration) || !(duration > 0.0)) {
         return;
     }
-    const double target = duration / 6.0;
-    const double scale = std::pow(10.0, std::floor(std::log10(target)));
-    double step = scale * 10.0;
-    for (double factor : {1.0, 2.0, 4.0, 5.0, 10.0}) {
-        if (scale * factor >= target - 1e-10) {
-            step = scale * factor;
-            break;
-        }
+    const double step = timeGridStep(duration);
+    if (!(step > 0.0)) {
+        return; // a duration so short that its power of ten underflows
     }
-    const long last = static_cast<long>(std::floor(duration / step + 1e-9));
+    const double lines = std::floor(duration / step + 1e-9);
+    const auto gridX = [&](double j) { return j * step / duration * kPlotWidth + kPlotLeft; };
     page += "q 0.79 0.82 0.85 RG 0.45 w [2 3] 0 d\n";
-    for (long j = 0; j <= last && j * step <= duration + 1e-9; ++j) {
-        const double x = j * step / duration * kWidth + kLeft;
-        page += segment(x, frame.bottom, x, frame.top);
+    for (double j = 0; j <= lines && j * step <= duration + 1e-9; ++j) {
+        appendPdfSegment(page, gridX(j), bottom, gridX(j), top);
     }
     page += "Q\n";
-    for (long j = 0; j <= last && j * step <= duration + 1e-9; ++j) {
-        const double x = j * step / duration * kWidth + kLeft;
-        pdfShowText(page, std::clamp(x - 9.0, 73.0, 523.0), frame.bottom - 17.0, 7,
+    for (double j = 0; j <= lines && j * step <= duration + 1e-9; ++j) {
+        pdfShowText(page, std::clamp(gridX(j) - 9.0, 73.0, 523.0), bottom - 17, 7,
                     hourLabel(j * step));
     }
-    if (duration - last * step > 0.2 * step) {
-        pdfShowText(page, 521, frame.bottom - 17.0, 7, formatFixed(duration, 3) + "h");
-    }
-}
-
-// A polyline over the samples, broken at undefined ones, with a square marker on each
-// defined sample.
-void drawLine(PdfPage& page, const CurveRecord& curve, const PdfPlotBox& box) {
-    const auto mapX = [&](double t) {
-        return box.timeSpan > 0.0 ? kLeft + kWidth * std::clamp(t / box.timeSpan, 0.0, 1.0) : kLeft;
-    };
-    const auto mapY = [&](double v) {
-        return box.yBottom +
-               (box.yTop - box.yBottom) * (v - box.valueMin) / (box.valueMax - box.valueMin);
-    };
-    const std::size_t n = std::min(curve.times.size(), curve.values.size());
-    bool open = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = curve.times[i];
-        const double v = curve.values[i];
-        if (!std::isfinite(t) || !std::isfinite(v)) {
-            if (open) {
-                page += "S\n";
-                open = false;
-            }
-            continue;
-        }
-        page += pdfNumber(mapX(t)) + ' ' + pdfNumber(mapY(v)) + (open ? " l\n" : " m\n");
-        open = true;
-    }
-    if (open) {
-        page += "S\n";
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::isfinite(curve.values[i])) {
-            page += pdfNumber(mapX(curve.times[i]) - 1.2) + ' ' +
-                    pdfNumber(mapY(curve.values[i]) - 1.2) + " 2.4 2.4 re f\n";
-        }
+    if (duration - lines * step > 0.2 * step) {
+        pdfShowText(page, 521, bottom - 17, 7, formatFixed(duration, 3) + "h");
     }
 }
 
 } // namespace
 
-void drawPdfTimeSeriesChart(PdfPage& page, const std::string& titlePrefix,
-                            const EntityTrace& series, int quantity,
-                            const std::vector<double>& intervalTimes, double duration,
-                            bool lowerHalf, const std::string& unitLabel) {
-    const ChartFrame frame = chartFrame(lowerHalf);
-    const std::array<std::string, 6>& labels = graphQuantityLabels();
-    const std::string quantityLabel = quantity >= 0 && quantity < static_cast<int>(labels.size())
-                                          ? labels[static_cast<std::size_t>(quantity)]
-                                          : std::string();
-    pdfShowText(page, 36, frame.reference + 18, 10,
-                titlePrefix + "  |  " + seriesName(series.name, quantity));
-    pdfShowText(page, 36, frame.reference + 3, 8, unitLabel.empty() ? quantityLabel : unitLabel);
+void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const EntityTrace& series,
+                            int quantity, const std::vector<double>& intervalTimes, double duration,
+                            int lowerHalf, std::string_view unitLabel, ChartCurveDetail detail) {
+    const double c = chartTop(lowerHalf);
+    const double bottom = c - 290.0;
+    const double top = c - 64.0;
+    pdfShowText(page, 36, c + 18, 10,
+                std::string(titlePrefix) + "  |  " + seriesName(series, quantity));
+    pdfShowText(page, 36, c + 3, 8, unitLine(quantity, unitLabel));
 
-    const std::vector<double>& source =
+    const std::vector<double>& samples =
         quantity == kStateOfChargeQuantity ? series.soc : series.power;
-    const std::size_t n = std::min(intervalTimes.size(), source.size());
+    const std::size_t n = std::min(intervalTimes.size(), samples.size());
     if (n == 0) {
-        pdfShowText(page, 75, frame.reference - 90, 9, "No recorded samples");
+        pdfShowText(page, 75, c - 90, 9, "No recorded samples");
         return;
     }
+    const double start = quantity == kStateOfChargeQuantity
+                             ? stateOfChargeStart(series)
+                             : std::numeric_limits<double>::quiet_NaN();
     CurveRecord curve;
-    const std::vector<double> times(intervalTimes.begin(), intervalTimes.begin() + n);
-    const std::vector<double> values(source.begin(), source.begin() + n);
-    if (!makeCurveFromSamples(curve, times, values, g_timeStep, duration, quantity,
-                              stateOfChargeStart(series, quantity))) {
-        pdfShowText(page, 75, frame.reference - 90, 9, "Invalid temporal history");
+    const bool derived =
+        n == intervalTimes.size() && n == samples.size()
+            ? makeCurveFromSamples(curve, intervalTimes, samples, g_timeStep, duration, quantity,
+                                   start)
+            : makeCurveFromSamples(
+                  curve, std::vector<double>(intervalTimes.begin(), intervalTimes.begin() + n),
+                  std::vector<double>(samples.begin(), samples.begin() + n), g_timeStep, duration,
+                  quantity, start);
+    if (!derived) {
+        pdfShowText(page, 75, c - 90, 9, "Invalid temporal history");
         return;
     }
 
-    double lo = 0.0;
-    double hi = quantity == kStateOfChargeQuantity ? 100.0 : 0.0;
-    for (const double v : curve.values) {
-        if (std::isfinite(v)) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    }
-    niceAxisRange(lo, hi);
-
-    drawValueGrid(page, frame, lo, hi, unitLabel);
-    drawTimeGrid(page, frame, duration);
+    const ValueRange range = valueRange(curve.values, quantity);
+    drawValueGrid(page, bottom, top, range, unitLabel);
+    drawTimeGrid(page, bottom, top, duration);
     page += "0.20 0.23 0.27 RG 0.8 w\n";
-    page += segment(kLeft, frame.bottom, kLeft, frame.top);
+    appendPdfSegment(page, kPlotLeft, bottom, kPlotLeft, top);
     page += "0.08 0.35 0.70 RG 1.15 w\n";
-    const PdfPlotBox box{page, kLeft, kRight, duration, frame.bottom, frame.top, lo, hi};
-    const TemporalType type = curve.temporalType;
-    if (type == TemporalTypes::IntervalRate || type == TemporalTypes::IntervalTotal ||
-        type == TemporalTypes::DiscreteInterval) {
-        plotPdfSeries(curve.boundaries, curve.values, type == TemporalTypes::IntervalTotal, box);
-    } else {
-        drawLine(page, curve, box);
-    }
+    const PdfPlotBox box{page, kPlotLeft, kPlotRight, duration, bottom, top, range.lo, range.hi};
+    drawChartCurve(box, curve, detail);
     page += "S\n0 0 0 rg\n";
 }

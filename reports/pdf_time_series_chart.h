@@ -1,19 +1,21 @@
 #pragma once
 
-// One time-series chart of one entity series in the upper or lower half of a report page.
+// One time-series chart of an entity series in the upper or lower half of a PDF page.
 
 #include "engine/recorded_results.h"
+#include "reports/pdf_chart_curve.h"
 #include "reports/pdf_content.h"
 
-#include <string>
+#include <string_view>
 #include <vector>
 
-// Appends the chart: heading (titlePrefix, "  |  ", series label) and the unit line
-// (`unitLabel`, or the quantity's label, graphQuantityLabels, when it is empty), grid with value
-// ticks and hour labels, value axis and the curve derived from the series' values (the second list
-// for the state of charge): rates as stairs, cumulative and state curves as a line with markers.
-// "No recorded samples" or "Invalid temporal history" stand in for a curve that cannot be made.
-void drawPdfTimeSeriesChart(PdfPage& page, const std::string& titlePrefix,
-                            const EntityTrace& series, int quantity,
-                            const std::vector<double>& intervalTimes, double duration,
-                            bool lowerHalf, const std::string& unitLabel);
+// Appends a two-line heading (titlePrefix + "  |  " + the series name; unitLabel, or the
+// quantity's label from graphQuantityLabels when it is empty), the grids with value ticks and
+// hour labels, the value axis and the curve: the series' values per interval as a rate (stairs),
+// their running energy (quantity 2) or the state of charge of its second list (quantity 4; lines
+// with markers). lowerHalf 0 draws into the upper half of the page, any other value into the lower
+// half. Long curves are drawn per column unless `detail` asks otherwise.
+void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const EntityTrace& series,
+                            int quantity, const std::vector<double>& intervalTimes, double duration,
+                            int lowerHalf, std::string_view unitLabel,
+                            ChartCurveDetail detail = ChartCurveDetail::Automatic);

@@ -46,7 +46,7 @@ QStringList powerAndEconomics(const QString& kind) {
     return {kind,
             "  Power",
             "    Graphs... (off)",
-            "    Reports... (off)",
+            "    Reports...",
             "  Economics",
             "    Graphs... (off)"};
 }
@@ -86,13 +86,13 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Stop Simulation (use running dialog) (off)"}));
 
     QStringList results = {"Graphical Event Timeline... (off)",
-                           "Scenario Results Dashboard... (off)", "Report Settings... (off)"};
+                           "Scenario Results Dashboard... (off)", "Report Settings..."};
     for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
                              "External Providers", "Transmission Lines", "Topology"}) {
         results << powerAndEconomics(kind);
     }
     results << "Generate All"
-            << "  Power (off)";
+            << "  Power";
     EXPECT_EQ(describeMenu(window, "Results"), results);
     EXPECT_EQ(describeMenu(window, "Tools"),
               QStringList({"Network Health and Diagnostics... (off)",

@@ -13,15 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> folderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(FileReplacementTest, ReplacesTheFileWhole) {
     TempFolder folder;
     const std::string path = folder.file("project.orx");
@@ -75,6 +66,30 @@ TEST(FileReplacementTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
     EXPECT_EQ(readFileBytes(path), "old project\n");
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"project.orx"});
+}
+
+TEST(FileReplacementTest, WrittenPiecesMakeTheFileAndAProducerThatGivesUpLeavesTheOldOne) {
+    TempFolder folder;
+    const std::string path = folder.file("report.pdf");
+    std::string error;
+    // More than the write buffer, so that both the buffered and the direct path are taken.
+    const std::string large(3 << 20, 'x');
+    ASSERT_TRUE(replaceFileWith(
+        path,
+        [&](ReplacementFile& file) {
+            return file.write("head ") && file.write(large) && file.write(" tail") &&
+                   file.size() == large.size() + 10;
+        },
+        error))
+        << error;
+    EXPECT_EQ(readFileBytes(path), "head " + large + " tail");
+
+    error.clear();
+    EXPECT_FALSE(replaceFileWith(
+        path, [](ReplacementFile& file) { return file.write("partial") && false; }, error));
+    EXPECT_EQ(error, "") << "giving up is the producer's own decision, not a system error";
+    EXPECT_EQ(readFileBytes(path), "head " + large + " tail");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"report.pdf"});
 }
 
 TEST(FileReplacementTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {

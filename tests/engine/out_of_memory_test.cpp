@@ -92,7 +92,7 @@ TEST_F(MemoryLimitedTest, AnEventLogThatDoesNotFitLeavesTheCompletedRun) {
     installBalancedHub(2.0);
     installEventPumpHook([] {
         if (g_eventLog.empty()) {
-            for (int i = 0; i < 300000; ++i) {
+            for (int i = 0; i < 500000; ++i) {
                 logEvent(0.0, "INFO", std::string(300, 'e'));
             }
         }
