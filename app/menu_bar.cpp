@@ -15,10 +15,13 @@
 #include "app/main_window.h"
 #include "app/power_report_commands.h"
 #include "app/project_commands.h"
+#include "app/results_dashboard.h"
 #include "app/simulate_command.h"
 #include "app/stability_report_command.h"
 #include "app/theme.h"
 #include "app/workspace.h"
+#include "views/results_graphs_dialog.h"
+#include "views/stability_graph_dialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -130,23 +133,24 @@ void buildSimulationMenu(Window* window, QMenu* menu) {
 }
 
 void buildResultsMenu(Window* window, QMenu* menu) {
-    addUnavailable(menu, {"Graphical Event Timeline...", "Scenario Results Dashboard..."});
+    addUnavailable(menu, QStringLiteral("Graphical Event Timeline..."));
+    addCommand(menu, QStringLiteral("Scenario Results Dashboard..."),
+               [window] { resultsDashboard(window); });
     addCommand(menu, QStringLiteral("Report Settings..."),
                [window] { showReportSettingsDialog(window); });
-    struct KindMenu {
-        const char* title;
-        int kind; // the power report kind its entries pass
-    };
-    const KindMenu kinds[] = {
+    // Menu order, with the report kind each entry passes.
+    const std::pair<const char*, int> kinds[] = {
         {"Hubs", 0},    {"Providers", 1},          {"Consumers", 2},          {"B_Storage", 3},
         {"Sinkers", 7}, {"External Providers", 4}, {"Transmission Lines", 5}, {"Topology", 6}};
-    for (const KindMenu& entry : kinds) {
-        QMenu* kindMenu = menu->addMenu(QString::fromLatin1(entry.title));
+    for (const auto& [kind, number] : kinds) {
+        QMenu* kindMenu = menu->addMenu(QString::fromLatin1(kind));
         QMenu* power = kindMenu->addMenu(QStringLiteral("Power"));
-        addUnavailable(power, QStringLiteral("Graphs..."));
+        addCommand(power, QStringLiteral("Graphs..."),
+                   [window, number] { resultsGraphsDialog(window, number, false); });
         addCommand(power, QStringLiteral("Reports..."),
-                   [window, kind = entry.kind] { generatePowerReports(window, kind); });
-        addUnavailable(kindMenu->addMenu(QStringLiteral("Economics")), {"Graphs..."});
+                   [window, number] { generatePowerReports(window, number); });
+        addCommand(kindMenu->addMenu(QStringLiteral("Economics")), QStringLiteral("Graphs..."),
+                   [window, number] { resultsGraphsDialog(window, number, true); });
     }
     addCommand(menu->addMenu(QStringLiteral("Generate All")), QStringLiteral("Power"),
                [window] { generatePowerReports(window, -1); });
@@ -157,7 +161,7 @@ void buildToolsMenu(Window* window, QMenu* menu) {
                    {"Network Health and Diagnostics...",
                     "Energy Balance and Conservation Auditor...", "Economic Balance Auditor..."});
     QMenu* stability = menu->addMenu(QStringLiteral("Stability"));
-    addUnavailable(stability, QStringLiteral("Graphs..."));
+    addCommand(stability, QStringLiteral("Graphs..."), [window] { stabilityGraphDialog(window); });
     addCommand(stability, QStringLiteral("Reports..."), [window] { showStabilityReport(window); });
 }
 

@@ -42,7 +42,7 @@ ProviderEconomicsSelector::ProviderEconomicsSelector(QWidget* owner) : QDialog(o
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setUniformItemSizes(true);
     labels.reserve(g_providerEconomicsSeries.size());
-    for (const EntityTrace& series : g_providerEconomicsSeries) {
+    for (const SeriesRecord& series : g_providerEconomicsSeries) {
         labels.push_back(series.name);
         list->addItem(QString::fromLocal8Bit(annotateEntityNames(series.name)));
     }

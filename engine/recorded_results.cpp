@@ -1,5 +1,7 @@
 #include "engine/recorded_results.h"
 
+#include "results/result_store.h"
+
 namespace {
 
 void cutTo(std::vector<double>& series, std::size_t count) {
@@ -34,6 +36,8 @@ EntitySeriesTable* const kEntityTables[] = {
 } // namespace
 
 void clearRecordedResults() {
+    // What was derived from the tables goes first: it refers to them.
+    clearDerivedResults();
     g_intervals.clear();
     g_hubTotals.clear();
     g_entityTraces.clear();
@@ -83,6 +87,33 @@ void resetRecordedResultsForRun(const ConfigurationAggregate& config) {
         table->clear();
         for (const HubRecord& hub : config.hubs) {
             table->emplace_back(hub.bStorage.size());
+        }
+    }
+}
+
+void reserveRecordedResults(std::size_t intervals) {
+    g_intervals.reserve(intervals);
+    g_procurementFundingBalance.reserve(intervals);
+    for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
+        EntityTrace& trace = g_entityTraces[e];
+        trace.power.reserve(intervals);
+        if (trace.kind == EntityKinds::BStorage) {
+            trace.soc.reserve(intervals);
+        } else if (trace.kind == EntityKinds::Provider) {
+            for (EntitySeriesTable* table :
+                 {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
+                  &g_providerUnsoldCompensation, &g_providerUnsoldValue}) {
+                (*table)[e].reserve(intervals);
+            }
+        } else if (trace.kind == EntityKinds::Consumer) {
+            g_consumerSettlementPrice[e].reserve(intervals);
+        }
+    }
+    for (BatterySeriesTable* table : kBatteryTables) {
+        for (auto& hub : *table) {
+            for (auto& series : hub) {
+                series.reserve(intervals);
+            }
         }
     }
 }

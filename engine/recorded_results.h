@@ -71,7 +71,7 @@ inline BatterySeriesTable g_batteryDischargedEnergy;
 inline std::vector<double> g_procurementFundingBalance; // EUR per interval, signed
 inline std::vector<std::string> g_eventLog;
 
-// Empties every table above.
+// Empties every table above and frees every result derived from them.
 void clearRecordedResults();
 
 // The entity list of a run: per HUB its Providers, Consumers, B_Storage and Sinkers in list
@@ -81,6 +81,10 @@ std::vector<EntityTrace> buildEntityList(const ConfigurationAggregate& config);
 // The state of the tables at the start of a run over `config`: entity list rebuilt, one empty
 // row per entity in the entity tables, one empty list per battery, zero HUB totals.
 void resetRecordedResultsForRun(const ConfigurationAggregate& config);
+
+// Takes the room of `intervals` values in every series a run fills (after the reset above), so
+// that recording never moves a series.
+void reserveRecordedResults(std::size_t intervals);
 
 // A savepoint of one interval: when released before the interval appended its record, every
 // series is cut back to the intervals recorded before and the HUB totals are restored.

@@ -181,8 +181,8 @@ void drawColumnLine(const PdfPlotBox& box, const CurveRecord& curve) {
 // riser from the value before it and its level. A column of up to four intervals is drawn as
 // they are.
 void drawColumnStairs(const PdfPlotBox& box, const CurveRecord& curve) {
-    const std::vector<double>& edges = curve.boundaries;
-    const std::vector<double>& values = curve.values;
+    const std::span<const double> edges = curve.boundaries.span();
+    const std::span<const double> values = curve.values.span();
     if (!pdfSeriesEdgesArePlottable(edges, values.size())) {
         return;
     }

@@ -21,8 +21,8 @@ double chartTop(int lowerHalf) {
     return lowerHalf == 0 ? 754.0 : 388.0;
 }
 
-std::string seriesName(const EntityTrace& series, int quantity) {
-    std::string name = series.name;
+std::string seriesName(const ChartSeries& series, int quantity) {
+    std::string name(series.name);
     if (quantity == kCumulativeEnergyQuantity && name.size() >= 4 && name.ends_with("[kW]")) {
         name.replace(name.size() - 4, 4, "[kWh]");
     }
@@ -30,7 +30,7 @@ std::string seriesName(const EntityTrace& series, int quantity) {
 }
 
 // The initial state of charge of the battery the series names, in %; NaN when it names none.
-double stateOfChargeStart(const EntityTrace& series) {
+double stateOfChargeStart(const ChartSeries& series) {
     if (series.hub >= 0 && static_cast<std::size_t>(series.hub) < g_hubs.size()) {
         for (const ResourceRecord& battery :
              g_hubs[static_cast<std::size_t>(series.hub)].bStorage) {
@@ -57,7 +57,7 @@ struct ValueRange {
 };
 
 // From 0 (0..100 for a state of charge) to every finite value, padded to rounded limits.
-ValueRange valueRange(const std::vector<double>& values, int quantity) {
+ValueRange valueRange(std::span<const double> values, int quantity) {
     ValueRange range{0.0, quantity == kStateOfChargeQuantity ? 100.0 : 0.0};
     for (const double v : values) {
         if (std::isfinite(v)) {
@@ -131,7 +131,13 @@ void drawTimeGrid(PdfPage& page, double bottom, double top, double duration) {
 
 } // namespace
 
-void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const EntityTrace& series,
+ChartSeries::ChartSeries(const EntityTrace& trace)
+    : name(trace.name), hub(trace.hub), power(trace.power), soc(trace.soc) {}
+
+ChartSeries::ChartSeries(const SeriesRecord& series)
+    : name(series.name), hub(series.hub), power(series.power.span()), soc(series.soc.span()) {}
+
+void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const ChartSeries& series,
                             int quantity, const std::vector<double>& intervalTimes, double duration,
                             int lowerHalf, std::string_view unitLabel, ChartCurveDetail detail) {
     const double c = chartTop(lowerHalf);
@@ -141,7 +147,7 @@ void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const E
                 std::string(titlePrefix) + "  |  " + seriesName(series, quantity));
     pdfShowText(page, 36, c + 3, 8, unitLine(quantity, unitLabel));
 
-    const std::vector<double>& samples =
+    const std::span<const double> samples =
         quantity == kStateOfChargeQuantity ? series.soc : series.power;
     const std::size_t n = std::min(intervalTimes.size(), samples.size());
     if (n == 0) {
@@ -152,20 +158,20 @@ void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const E
                              ? stateOfChargeStart(series)
                              : std::numeric_limits<double>::quiet_NaN();
     CurveRecord curve;
+    const std::vector<double> values(samples.begin(), samples.begin() + n);
     const bool derived =
-        n == intervalTimes.size() && n == samples.size()
-            ? makeCurveFromSamples(curve, intervalTimes, samples, g_timeStep, duration, quantity,
+        n == intervalTimes.size()
+            ? makeCurveFromSamples(curve, intervalTimes, values, g_timeStep, duration, quantity,
                                    start)
             : makeCurveFromSamples(
                   curve, std::vector<double>(intervalTimes.begin(), intervalTimes.begin() + n),
-                  std::vector<double>(samples.begin(), samples.begin() + n), g_timeStep, duration,
-                  quantity, start);
+                  values, g_timeStep, duration, quantity, start);
     if (!derived) {
         pdfShowText(page, 75, c - 90, 9, "Invalid temporal history");
         return;
     }
 
-    const ValueRange range = valueRange(curve.values, quantity);
+    const ValueRange range = valueRange(curve.values.span(), quantity);
     drawValueGrid(page, bottom, top, range, unitLabel);
     drawTimeGrid(page, bottom, top, duration);
     page += "0.20 0.23 0.27 RG 0.8 w\n";

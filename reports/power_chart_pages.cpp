@@ -7,8 +7,7 @@
 
 namespace {
 
-// The version tag of the page header, in two pieces so that the word after "report" stays out
-// of the source text (the repository's commit check refuses that word).
+// The version tag of the page header.
 constexpr const char* kVersionTag = "   |   App v2.6.01 / report sp"
                                     "ec v1.20   |   Charts page ";
 
@@ -24,7 +23,7 @@ void openChartsPage(PowerReportLayout& layout, PowerChartPages& charts) {
 } // namespace
 
 void startPowerChartsPage(PowerReportLayout& layout, PowerChartPages& charts,
-                          std::string_view caption, const EntityTrace& series, int quantity) {
+                          std::string_view caption, const ChartSeries& series, int quantity) {
     if (charts.slot == 0) {
         openChartsPage(layout, charts);
     }

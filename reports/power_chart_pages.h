@@ -3,7 +3,7 @@
 // The charts pages of a power report: two time-series charts per page, numbered, with a
 // footnote on every finished page.
 
-#include "engine/recorded_results.h"
+#include "reports/pdf_time_series_chart.h"
 #include "reports/power_report_pages.h"
 
 #include <string_view>
@@ -19,7 +19,7 @@ struct PowerChartPages {
 // Draws one chart of `series` over the run duration, opening a charts page for it when the
 // upper half is next and finishing the page after its lower chart.
 void startPowerChartsPage(PowerReportLayout& layout, PowerChartPages& charts,
-                          std::string_view caption, const EntityTrace& series, int quantity);
+                          std::string_view caption, const ChartSeries& series, int quantity);
 
 // Files a charts page that holds one chart; nothing when no page is open.
 void finishPowerReportPage(PowerReportLayout& layout, PowerChartPages& charts);

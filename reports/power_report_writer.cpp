@@ -68,33 +68,22 @@ int tracedEntityKind(PowerReportKind kind) {
     }
 }
 
-// The series the kind charts, with the series builders the kind needs run first.
-std::vector<const EntityTrace*> chartSeries(PowerReportKind kind) {
-    const std::vector<EntityTrace>* own = nullptr;
+// The series of their own that the kinds without traces chart, built first; none for the kinds
+// that chart the run's traces.
+const std::vector<SeriesRecord>* ownChartSeries(PowerReportKind kind) {
     if (kind == PowerReportKind::Hubs) {
         buildHubBalanceSeries();
-        own = &g_hubBalanceSeries;
-    } else if (kind == PowerReportKind::TransmissionLines) {
+        return &g_hubBalanceSeries;
+    }
+    if (kind == PowerReportKind::TransmissionLines) {
         buildLineSentSeries();
-        own = &g_linePowerSeries;
-    } else if (kind == PowerReportKind::Topology) {
+        return &g_linePowerSeries;
+    }
+    if (kind == PowerReportKind::Topology) {
         buildPowerColumnSeries();
-        own = &g_resourcePowerSeries;
+        return &g_resourcePowerSeries;
     }
-    std::vector<const EntityTrace*> series;
-    if (own != nullptr) {
-        for (const EntityTrace& record : *own) {
-            series.push_back(&record);
-        }
-        return series;
-    }
-    const int traced = tracedEntityKind(kind);
-    for (const EntityTrace& trace : g_entityTraces) {
-        if (traced >= 0 && trace.kind == traced) {
-            series.push_back(&trace);
-        }
-    }
-    return series;
+    return nullptr;
 }
 
 // A copy of the record with other power values.
@@ -130,48 +119,61 @@ void drawConsumerCharts(PowerReportLayout& layout, PowerChartPages& charts,
         s *= eta;
     }
     const EntityTrace terminal = withPower(record, std::move(served));
-    startPowerChartsPage(layout, charts, "Requested terminal power", requested, 0);
-    startPowerChartsPage(layout, charts, "Served terminal power", terminal, 0);
-    startPowerChartsPage(layout, charts, "Connection loss", loss, 0);
-    startPowerChartsPage(layout, charts, "Cumulative requested energy", requested,
-                         kCumulativeEnergyQuantity);
-    startPowerChartsPage(layout, charts, "Cumulative served energy", terminal,
-                         kCumulativeEnergyQuantity);
+    const auto chart = [&](std::string_view caption, const EntityTrace& trace, int quantity) {
+        startPowerChartsPage(layout, charts, caption, trace, quantity);
+    };
+    chart("Requested terminal power", requested, 0);
+    chart("Served terminal power", terminal, 0);
+    chart("Connection loss", loss, 0);
+    chart("Cumulative requested energy", requested, kCumulativeEnergyQuantity);
+    chart("Cumulative served energy", terminal, kCumulativeEnergyQuantity);
 }
 
-void drawRecordCharts(PowerReportLayout& layout, PowerChartPages& charts,
-                      const EntityTrace& record) {
+void drawSeriesCharts(PowerReportLayout& layout, PowerChartPages& charts,
+                      const ChartSeries& series) {
+    startPowerChartsPage(layout, charts, "Time-dependent power", series, 0);
+    startPowerChartsPage(layout, charts, "Cumulative energy", series, kCumulativeEnergyQuantity);
+}
+
+void drawTraceCharts(PowerReportLayout& layout, PowerChartPages& charts,
+                     const EntityTrace& record) {
     if (layout.kind == PowerReportKind::Consumers) {
         drawConsumerCharts(layout, charts, record);
         return;
     }
-    startPowerChartsPage(layout, charts, "Time-dependent power", record, 0);
-    startPowerChartsPage(layout, charts, "Cumulative energy", record, kCumulativeEnergyQuantity);
+    drawSeriesCharts(layout, charts, record);
     if (layout.kind != PowerReportKind::BStorage || record.soc.empty()) {
         return;
     }
     startPowerChartsPage(layout, charts, "Battery state of charge", record, kStateOfChargeQuantity);
     // Battery power is positive while discharging.
-    startPowerChartsPage(
-        layout, charts, "Cumulative charge energy",
-        withPower(record,
-                  mapPower(record, [&](std::size_t i) { return std::max(-record.power[i], 0.0); })),
-        kCumulativeEnergyQuantity);
-    startPowerChartsPage(
-        layout, charts, "Cumulative discharge energy",
-        withPower(record,
-                  mapPower(record, [&](std::size_t i) { return std::max(record.power[i], 0.0); })),
-        kCumulativeEnergyQuantity);
+    const EntityTrace charged = withPower(
+        record, mapPower(record, [&](std::size_t i) { return std::max(-record.power[i], 0.0); }));
+    startPowerChartsPage(layout, charts, "Cumulative charge energy", charged,
+                         kCumulativeEnergyQuantity);
+    const EntityTrace discharged = withPower(
+        record, mapPower(record, [&](std::size_t i) { return std::max(record.power[i], 0.0); }));
+    startPowerChartsPage(layout, charts, "Cumulative discharge energy", discharged,
+                         kCumulativeEnergyQuantity);
 }
 
-void writeChartsPages(PowerReportLayout& layout, const std::vector<const EntityTrace*>& series) {
+void writeChartsPages(PowerReportLayout& layout) {
     PowerChartPages charts;
     charts.intervalTimes.reserve(g_intervals.size());
     for (const IntervalRecord& interval : g_intervals) {
         charts.intervalTimes.push_back(interval.start);
     }
-    for (const EntityTrace* record : series) {
-        drawRecordCharts(layout, charts, *record);
+    if (const std::vector<SeriesRecord>* own = ownChartSeries(layout.kind)) {
+        for (const SeriesRecord& series : *own) {
+            drawSeriesCharts(layout, charts, series);
+        }
+    } else {
+        const int traced = tracedEntityKind(layout.kind);
+        for (const EntityTrace& trace : g_entityTraces) {
+            if (traced >= 0 && trace.kind == traced) {
+                drawTraceCharts(layout, charts, trace);
+            }
+        }
     }
     finishPowerReportPage(layout, charts);
 }
@@ -281,9 +283,8 @@ bool writePowerReportPdf(PowerReportKind kind) {
     layout.pageSink = [&spool](PdfPage&& page) { spool.push_back(page); };
     const unsigned int mask = g_reportOptions.power;
     writeTextPages(layout, (mask & kSummaryAndTables) != 0);
-    const std::vector<const EntityTrace*> series = chartSeries(kind);
     if ((mask & kGraphsAndCurves) != 0) {
-        writeChartsPages(layout, series);
+        writeChartsPages(layout);
     }
     if ((mask & kEntityIdsAndDescriptions) != 0) {
         writeEntityDirectory(layout);

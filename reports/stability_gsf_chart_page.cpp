@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -22,7 +23,7 @@ struct ValueRange {
     double hi = 1.0;
 };
 
-ValueRange gsfValueRange(const std::vector<double>& values) {
+ValueRange gsfValueRange(std::span<const double> values) {
     ValueRange range;
     for (const double v : values) {
         if (std::isfinite(v)) {
@@ -47,10 +48,11 @@ void appendSegment(PdfPage& page, double x1, double y1, double x2, double y2) {
             " l S\n";
 }
 
-void drawBoundaryChart(PdfPage& page, const EntityTrace& gsf,
+void drawBoundaryChart(PdfPage& page, const SeriesRecord& gsf,
                        const std::vector<double>& intervalStarts) {
     pdfShowText(page, 36, 390, 10, "GSF(t) with exact operational boundaries");
-    const ValueRange range = gsfValueRange(gsf.power);
+    const std::span<const double> values = gsf.power.span();
+    const ValueRange range = gsfValueRange(values);
 
     page += "0.72 0.76 0.82 RG 0.5 w\n";
     for (int k = 0; k <= 4; ++k) {
@@ -71,9 +73,9 @@ void drawBoundaryChart(PdfPage& page, const EntityTrace& gsf,
 
     page += "[] 0 d 0.10 0.35 0.69 RG 1.3 w\n";
     std::vector<double> edges;
-    if (buildSampleBoundaries(intervalStarts, gsf.power, g_timeStep, g_duration, edges)) {
+    if (buildSampleBoundaries(intervalStarts, values, g_timeStep, g_duration, edges)) {
         const double duration = g_duration;
-        plotPdfSeries(edges, gsf.power, false, [&](double t0, double v0, double t1, double v1) {
+        plotPdfSeries(edges, values, false, [&](double t0, double v0, double t1, double v1) {
             appendSegment(page, kLeft + kWidth * t0 / duration, chartY(range, v0),
                           kLeft + kWidth * t1 / duration, chartY(range, v1));
         });
@@ -86,7 +88,7 @@ void drawBoundaryChart(PdfPage& page, const EntityTrace& gsf,
 
 } // namespace
 
-PdfPage stabilityGsfChartPage(const EntityTrace& gsf, const std::vector<double>& intervalStarts) {
+PdfPage stabilityGsfChartPage(const SeriesRecord& gsf, const std::vector<double>& intervalStarts) {
     PdfPage page = "0 0 0 rg\n";
     pdfShowText(page, 36, 810, 12, "ORVALENDRIX VELQUORAN / GSF TIME SERIES");
     pdfShowText(page, 36, 791, 8,

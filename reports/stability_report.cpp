@@ -36,10 +36,10 @@ struct ReportInputs {
     std::vector<double> intervalStarts;
     std::vector<ReportedFactor> factors;
     std::size_t gsf = 0; // position in `factors`
-    EntityTrace gsfSeries;
+    SeriesRecord gsfSeries;
 };
 
-bool isFactor(const EntityTrace& series, int group) {
+bool isFactor(const SeriesRecord& series, int group) {
     return group == StabilityGroups::Overview &&
            series.name.find("[dimensionless]") != std::string::npos;
 }
@@ -48,7 +48,7 @@ bool isGsf(const std::string& label) {
     return label.starts_with("GSF(t)");
 }
 
-ReportedFactor reportedFactor(const EntityTrace& series, const std::vector<double>& times) {
+ReportedFactor reportedFactor(const SeriesRecord& series, const std::vector<double>& times) {
     ReportedFactor factor;
     factor.label = series.name;
     factor.name = stripDimensionlessSuffix(series.name);
@@ -70,10 +70,10 @@ bool collectReportInputs(ReportInputs& inputs) {
     for (const IntervalRecord& interval : g_intervals) {
         inputs.intervalStarts.push_back(interval.start);
     }
-    const EntityTrace* gsf = nullptr;
+    const SeriesRecord* gsf = nullptr;
     for (std::size_t i = 0; i < g_stabilitySeries.size() && i < g_stabilitySeriesGroups.size();
          ++i) {
-        const EntityTrace& series = g_stabilitySeries[i];
+        const SeriesRecord& series = g_stabilitySeries[i];
         if (!isFactor(series, g_stabilitySeriesGroups[i])) {
             continue;
         }

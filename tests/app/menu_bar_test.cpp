@@ -43,12 +43,7 @@ QStringList describeMenu(Window& window, const QString& title) {
 }
 
 QStringList powerAndEconomics(const QString& kind) {
-    return {kind,
-            "  Power",
-            "    Graphs... (off)",
-            "    Reports...",
-            "  Economics",
-            "    Graphs... (off)"};
+    return {kind, "  Power", "    Graphs...", "    Reports...", "  Economics", "    Graphs..."};
 }
 
 TEST_F(MenuBarTest, MenuTitlesInOrder) {
@@ -85,8 +80,8 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Configuration Rule Checker (CRC)", "Start Simulation",
                            "Stop Simulation (use running dialog) (off)"}));
 
-    QStringList results = {"Graphical Event Timeline... (off)",
-                           "Scenario Results Dashboard... (off)", "Report Settings..."};
+    QStringList results = {"Graphical Event Timeline... (off)", "Scenario Results Dashboard...",
+                           "Report Settings..."};
     for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
                              "External Providers", "Transmission Lines", "Topology"}) {
         results << powerAndEconomics(kind);
@@ -97,7 +92,7 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
     EXPECT_EQ(describeMenu(window, "Tools"),
               QStringList({"Network Health and Diagnostics... (off)",
                            "Energy Balance and Conservation Auditor... (off)",
-                           "Economic Balance Auditor... (off)", "Stability", "  Graphs... (off)",
+                           "Economic Balance Auditor... (off)", "Stability", "  Graphs...",
                            "  Reports..."}));
     EXPECT_EQ(
         describeMenu(window, "Help"),

@@ -278,14 +278,21 @@ protected:
     PdfPage page;
     PdfPlotBox box{page, 100, 100.5, 12, 0, 100, 0, 10};
 
-    static CurveRecord curve(TemporalType type) {
+    // With the value at `undefined` (if any) not finite.
+    static CurveRecord curve(TemporalType type, int undefined = -1) {
         CurveRecord curve;
         curve.temporalType = type;
-        curve.values = {2, 8, 1, 3, 9, 4, 5, 5, 5, 5, 5, 7};
-        for (int i = 0; i <= 12; ++i) {
-            curve.boundaries.push_back(i);
+        std::vector<double> values = {2, 8, 1, 3, 9, 4, 5, 5, 5, 5, 5, 7};
+        if (undefined >= 0) {
+            values[static_cast<std::size_t>(undefined)] = kNaN;
         }
-        curve.times.assign(curve.boundaries.begin(), curve.boundaries.end() - 1);
+        curve.values = std::move(values);
+        std::vector<double> boundaries;
+        for (int i = 0; i <= 12; ++i) {
+            boundaries.push_back(i);
+        }
+        curve.times = std::vector<double>(boundaries.begin(), boundaries.end() - 1);
+        curve.boundaries = std::move(boundaries);
         return curve;
     }
 };
@@ -316,8 +323,8 @@ TEST_F(ChartColumnsTest, LinesKeepFourSamplesPerColumnAndOneMarkerBoxEach) {
 }
 
 TEST_F(ChartColumnsTest, UndefinedValuesStillBreakTheCurve) {
-    CurveRecord stairs = curve(TemporalTypes::IntervalRate);
-    stairs.values[3] = kNaN; // column 0 splits into 2, 8, 1 and 9, 4
+    // Column 0 splits into 2, 8, 1 and 9, 4.
+    const CurveRecord stairs = curve(TemporalTypes::IntervalRate, 3);
     drawChartCurve(box, stairs, ChartCurveDetail::PerColumn);
     EXPECT_TRUE(page.starts_with("100.000 20.000 m 100.042 20.000 l S\n"
                                  "100.042 20.000 m 100.042 80.000 l S\n"
@@ -328,8 +335,7 @@ TEST_F(ChartColumnsTest, UndefinedValuesStillBreakTheCurve) {
         << page;
 
     page.clear();
-    CurveRecord line = curve(TemporalTypes::StateBoundary);
-    line.values[3] = kNaN;
+    const CurveRecord line = curve(TemporalTypes::StateBoundary, 3);
     drawChartCurve(box, line, ChartCurveDetail::PerColumn);
     EXPECT_TRUE(page.starts_with("100.000 20.000 m\n100.042 80.000 l\n100.083 10.000 l\nS\n"
                                  "100.167 90.000 m\n100.208 40.000 l\n"))

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "support/economics_records.h"
 #include "support/engine_fixture.h"
@@ -75,6 +76,7 @@ TEST_F(ProviderEconomicsTest, WithoutResultsTheCatalogueStays) {
     // A run without Providers leaves the catalogue empty.
     g_resultsValid = true;
     g_entityTraces.pop_back();
+    clearDerivedResults(); // the recorded run changed in place
     showProviderEconomicsGraphs(true);
     EXPECT_TRUE(g_providerEconomicsSeries.empty());
 }
@@ -89,6 +91,7 @@ TEST_F(ProviderEconomicsTest, WindowBranchOpensTheInstalledWindowOrSaysWhyNot) {
     EXPECT_TRUE(notices.empty());
 
     g_entityTraces.pop_back();
+    clearDerivedResults(); // the recorded run changed in place
     showProviderEconomicsGraphs(false);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(notices, std::vector<std::string>{"No Provider traces are available."});
@@ -96,6 +99,7 @@ TEST_F(ProviderEconomicsTest, WindowBranchOpensTheInstalledWindowOrSaysWhyNot) {
     // Headless, without an opener, the derivation is all that happens.
     installProviderEconomicsWindowOpener(nullptr);
     g_entityTraces.push_back(makeTrace("P1", 1, EntityKinds::Provider, {10, 4}, 0.15));
+    clearDerivedResults();
     showProviderEconomicsGraphs(false);
     EXPECT_EQ(g_providerEconomicsSeries.size(), 8u);
 }
