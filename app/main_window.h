@@ -23,6 +23,8 @@ public:
 
     // "Start Simulation": rule check, progress dialog, run, execution log.
     void simulate();
+    // "Inspect Network Topology...": the read-only topology inspection, modal.
+    void topology();
 
     bool isBusy() const { return busy; }
     bool isDark() const { return dark; }

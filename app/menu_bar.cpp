@@ -20,6 +20,8 @@
 #include "app/stability_report_command.h"
 #include "app/theme.h"
 #include "app/workspace.h"
+#include "views/flow_view.h"
+#include "views/network_observatory.h"
 #include "views/results_graphs_dialog.h"
 #include "views/stability_graph_dialog.h"
 
@@ -89,9 +91,15 @@ void buildPaletteMenu(QMenu* menu) {
 }
 
 void buildViewMenu(Window* window, QMenu* menu) {
-    addUnavailable(menu, {"Inspect Network Topology...", "Interactive Topology Editor...",
-                          "Dynamic Power Flow...", "Dynamic Economic Flow...",
-                          "Dynamic Network Observatory..."});
+    addCommand(menu, QStringLiteral("Inspect Network Topology..."),
+               [window] { window->topology(); });
+    addUnavailable(menu, QStringLiteral("Interactive Topology Editor..."));
+    addCommand(menu, QStringLiteral("Dynamic Power Flow..."),
+               [window] { ezuFlowView(window, false); });
+    addCommand(menu, QStringLiteral("Dynamic Economic Flow..."),
+               [window] { ezuFlowView(window, true); });
+    addCommand(menu, QStringLiteral("Dynamic Network Observatory..."),
+               [window] { ezuObservatory(window, 0); });
     addCommand(menu, QStringLiteral("Toggle Light / Dark"), [window] {
         window->setDark(!window->isDark());
         applyTheme(window->isDark());

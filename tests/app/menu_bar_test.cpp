@@ -65,11 +65,11 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Save Configuration As...", "Results Location...", "Open Results Folder",
                            "Exit"}));
     EXPECT_EQ(describeMenu(window, "View"),
-              QStringList({"Inspect Network Topology... (off)",
-                           "Interactive Topology Editor... (off)", "Dynamic Power Flow... (off)",
-                           "Dynamic Economic Flow... (off)", "Dynamic Network Observatory... (off)",
-                           "Toggle Light / Dark", "Toolbar", "Graph colour palette",
-                           "  Orvalendrix", "  Colour-vision friendly", "  High contrast"}));
+              QStringList({"Inspect Network Topology...", "Interactive Topology Editor... (off)",
+                           "Dynamic Power Flow...", "Dynamic Economic Flow...",
+                           "Dynamic Network Observatory...", "Toggle Light / Dark", "Toolbar",
+                           "Graph colour palette", "  Orvalendrix", "  Colour-vision friendly",
+                           "  High contrast"}));
     EXPECT_EQ(describeMenu(window, "Network Settings"),
               QStringList({"HUBs...", "Providers...", "Consumers...", "B_Storage...", "Sinkers...",
                            "External Providers...", "Inter-HUB Transmission Lines..."}));
