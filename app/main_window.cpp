@@ -1,10 +1,13 @@
 #include "app/main_window.h"
 
+#include "app/command_guard.h"
 #include "app/dialogs/hub_count_dialog.h"
 #include "app/menu_bar.h"
 #include "app/message_box_notifier.h"
 #include "app/metric_card.h"
 #include "app/project_commands.h"
+#include "app/provider_economics_selector.h"
+#include "app/results_graph_window.h"
 #include "app/scenario_overview.h"
 #include "app/theme.h"
 #include "engine/engine_interface.h"
@@ -87,6 +90,7 @@ Window::Window() {
     resize(1150, 780);
     setMinimumSize(760, 480);
     installMessageBoxNotifier(this);
+    installProviderEconomicsWindows(this);
     buildCentralWidget();
     buildStatusBar();
     buildToolbar();
@@ -104,7 +108,9 @@ Window::Window() {
     refreshStatus(this);
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    closeResultsGraphWindows();
+}
 
 void Window::buildCentralWidget() {
     auto* central = new QWidget(this);
@@ -122,7 +128,8 @@ void Window::buildCentralWidget() {
     header->addWidget(detailedButton);
     header->addStretch();
     auto* configureHubsButton = new QPushButton(QStringLiteral("Configure HUBs"));
-    connect(configureHubsButton, &QPushButton::clicked, this, [this] { hubCountDialog(this); });
+    connect(configureHubsButton, &QPushButton::clicked, this,
+            guardedCommand([this] { hubCountDialog(this); }));
     header->addWidget(configureHubsButton);
     layout->addLayout(header);
 
@@ -182,20 +189,22 @@ void Window::buildToolbar() {
         toolbar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("New"));
     newAction->setToolTip(QStringLiteral("New"));
     newAction->setShortcut(QKeySequence::New);
-    connect(newAction, &QAction::triggered, this, [this] { newConfiguration(this); });
+    connect(newAction, &QAction::triggered, this,
+            guardedCommand([this] { newConfiguration(this); }));
 
     QAction* loadAction = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
                                              QStringLiteral("Load"));
     loadAction->setToolTip(QStringLiteral("Load"));
     loadAction->setShortcut(QKeySequence::Open);
-    connect(loadAction, &QAction::triggered, this, [this] { loadConfigurationDialog(this); });
+    connect(loadAction, &QAction::triggered, this,
+            guardedCommand([this] { loadConfigurationDialog(this); }));
 
     QAction* saveAction = toolbar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                              QStringLiteral("Save"));
     saveAction->setToolTip(QStringLiteral("Save"));
     saveAction->setShortcut(QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this,
-            [this] { saveConfigurationDialog(this, false); });
+            guardedCommand([this] { saveConfigurationDialog(this, false); }));
     toolbar->addSeparator();
 
     buildMenus(this);
@@ -241,6 +250,9 @@ void Window::closeEvent(QCloseEvent* event) {
     QSettings settings;
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/state"), saveState(0));
+    // Graph windows have no owner: left open they would keep the program and its workspace
+    // lock alive without a main window.
+    closeResultsGraphWindows();
     event->accept();
 }
 

@@ -1,19 +1,23 @@
 #include "app/menu_bar.h"
 
+#include "app/command_guard.h"
 #include "app/dialogs/about_dialog.h"
 #include "app/dialogs/external_provider_dialog.h"
 #include "app/dialogs/hub_count_dialog.h"
 #include "app/dialogs/hub_resources_dialog.h"
 #include "app/dialogs/market_settlement_dialog.h"
 #include "app/dialogs/performance_events_dialog.h"
+#include "app/dialogs/report_settings_dialog.h"
 #include "app/dialogs/simulation_settings_dialog.h"
 #include "app/dialogs/tariffs_viewer.h"
 #include "app/dialogs/transmission_lines_dialog.h"
 #include "app/help_commands.h"
 #include "app/main_window.h"
+#include "app/power_report_commands.h"
 #include "app/project_commands.h"
 #include "app/results_dashboard.h"
 #include "app/simulate_command.h"
+#include "app/stability_report_command.h"
 #include "app/theme.h"
 #include "app/workspace.h"
 #include "views/flow_view.h"
@@ -45,7 +49,7 @@ void addUnavailable(QMenu* menu, std::initializer_list<const char*> texts) {
 }
 
 template <typename Command> void addCommand(QMenu* menu, const QString& text, Command command) {
-    QObject::connect(menu->addAction(text), &QAction::triggered, menu, command);
+    QObject::connect(menu->addAction(text), &QAction::triggered, menu, guardedCommand(command));
 }
 
 // A command that may change the configuration: the window is refreshed after it returns.
@@ -142,7 +146,8 @@ void buildResultsMenu(Window* window, QMenu* menu) {
     addUnavailable(menu, QStringLiteral("Graphical Event Timeline..."));
     addCommand(menu, QStringLiteral("Scenario Results Dashboard..."),
                [window] { resultsDashboard(window); });
-    addUnavailable(menu, QStringLiteral("Report Settings..."));
+    addCommand(menu, QStringLiteral("Report Settings..."),
+               [window] { showReportSettingsDialog(window); });
     // Menu order, with the report kind each entry passes.
     const std::pair<const char*, int> kinds[] = {
         {"Hubs", 0},    {"Providers", 1},          {"Consumers", 2},          {"B_Storage", 3},
@@ -152,11 +157,13 @@ void buildResultsMenu(Window* window, QMenu* menu) {
         QMenu* power = kindMenu->addMenu(QStringLiteral("Power"));
         addCommand(power, QStringLiteral("Graphs..."),
                    [window, number] { resultsGraphsDialog(window, number, false); });
-        addUnavailable(power, QStringLiteral("Reports..."));
+        addCommand(power, QStringLiteral("Reports..."),
+                   [window, number] { generatePowerReports(window, number); });
         addCommand(kindMenu->addMenu(QStringLiteral("Economics")), QStringLiteral("Graphs..."),
                    [window, number] { resultsGraphsDialog(window, number, true); });
     }
-    addUnavailable(menu->addMenu(QStringLiteral("Generate All")), {"Power"});
+    addCommand(menu->addMenu(QStringLiteral("Generate All")), QStringLiteral("Power"),
+               [window] { generatePowerReports(window, -1); });
 }
 
 void buildToolsMenu(Window* window, QMenu* menu) {
@@ -165,7 +172,7 @@ void buildToolsMenu(Window* window, QMenu* menu) {
                     "Energy Balance and Conservation Auditor...", "Economic Balance Auditor..."});
     QMenu* stability = menu->addMenu(QStringLiteral("Stability"));
     addCommand(stability, QStringLiteral("Graphs..."), [window] { stabilityGraphDialog(window); });
-    addUnavailable(stability, QStringLiteral("Reports..."));
+    addCommand(stability, QStringLiteral("Reports..."), [window] { showStabilityReport(window); });
 }
 
 void buildHelpMenu(Window* window, QMenu* menu) {

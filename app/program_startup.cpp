@@ -8,6 +8,8 @@
 #include "engine/engine_interface.h"
 #include "engine/event_pump.h"
 #include "engine/message_routing.h"
+#include "engine/stability_report_hook.h"
+#include "reports/stability_report.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <QSettings>
 #include <QSplashScreen>
 #include <QStyleFactory>
+
+#include <csignal>
 
 // Resources compiled into a static library are registered by name.
 static void registerResources() {
@@ -98,9 +102,13 @@ QPixmap paintSplashPixmap(const QPixmap& logo) {
 }
 
 int runProgram() {
+    // A write beyond the file size limit then fails with its reason (settings, exports) instead
+    // of ending the program with SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     registerResources();
     // A run without a stop request keeps the window responsive through this hook.
     installEventPumpHook([] { QCoreApplication::processEvents(); });
+    installStabilityReportWriter(writeStabilityReport);
     setApplicationIdentity();
     const QPixmap logo = splashLogoPixmap();
     applyApplicationLook();
@@ -124,6 +132,7 @@ int runProgram() {
 
 void releaseProgramResources() {
     installEventPumpHook(nullptr);
+    installStabilityReportWriter(nullptr);
     installNotifierHook(nullptr);
     releaseWorkspace();
     unregisterResources();

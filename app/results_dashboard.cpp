@@ -2,20 +2,19 @@
 
 #include "app/main_window.h"
 #include "app/metric_card.h"
+#include "app/power_report_commands.h"
 #include "app/theme.h"
 #include "engine/project_commands.h"
 #include "engine/run_status.h"
 #include "views/results_graphs_dialog.h"
 #include "views/stability_graph_dialog.h"
 
-#include <QAction>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -64,13 +63,6 @@ QWidget* dashboardMetricGrid(const std::vector<KeyMetric>& metrics) {
 }
 
 namespace {
-
-// The power reports of all kinds are the main window's "Generate All" / "Power" entry.
-QAction* powerReportsAction(Window* window) {
-    QAction* generateAll = findActionByText(findMenuByTitle(window, QStringLiteral("Results")),
-                                            QStringLiteral("Generate All"));
-    return generateAll ? findActionByText(generateAll->menu(), QStringLiteral("Power")) : nullptr;
-}
 
 QString scenarioLine() {
     const QString path = QString::fromLocal8Bit(ezuProjectPath());
@@ -131,13 +123,7 @@ void resultsDashboard(Window* window) {
     addButton(QStringLiteral("Economics graphs"),
               [&dialog] { resultsGraphsDialog(&dialog, kConsumersKind, true); });
     addButton(QStringLiteral("Stability graphs"), [&dialog] { stabilityGraphDialog(&dialog); });
-    QAction* reports = powerReportsAction(window);
-    QPushButton* reportsButton = addButton(QStringLiteral("Power reports"), [reports] {
-        if (reports) {
-            reports->trigger();
-        }
-    });
-    reportsButton->setEnabled(reports && reports->isEnabled());
+    addButton(QStringLiteral("Power reports"), [&dialog] { generatePowerReports(&dialog, -1); });
     addButton(QStringLiteral("Close"), [&dialog] { dialog.accept(); });
     layout->addLayout(buttons);
 

@@ -20,6 +20,23 @@ namespace {
 std::unique_ptr<QLockFile> g_workspaceLock;
 QString g_workspaceCanonicalPath;
 
+// A power cut right after a lock file was created leaves it empty, and an empty or unreadable
+// file names no owner whose death could free it: such a file counts as stale once it is a
+// minute old. A lock file that names its owner never gets stale by age, so a lock held by a
+// live process, or by another host, holds.
+constexpr int kOwnerlessLockStaleMs = 60 * 1000;
+
+std::unique_ptr<QLockFile> workspaceLockFor(const QString& canonical) {
+    const QString file = QDir(canonical).filePath(QStringLiteral(".ezu-workspace.lock"));
+    auto lock = std::make_unique<QLockFile>(file);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    const bool ownerless = QFileInfo::exists(file) && !lock->getLockInfo(&pid, &host, &application);
+    lock->setStaleLockTime(ownerless ? kOwnerlessLockStaleMs : 0);
+    return lock;
+}
+
 bool passesWriteTest(const QString& resultsFolder) {
     QTemporaryFile probe(QDir(resultsFolder).filePath(QStringLiteral(".ezu-write-test-XXXXXX")));
     return probe.open() && probe.write("EZU", 3) == 3 && probe.flush();
@@ -58,9 +75,7 @@ bool activateWorkspace(const QString& path, QString& error) {
     // two workspaces and each needs its own lock.
     std::unique_ptr<QLockFile> newLock;
     if (!g_workspaceLock || canonical != g_workspaceCanonicalPath) {
-        newLock = std::make_unique<QLockFile>(
-            QDir(canonical).filePath(QStringLiteral(".ezu-workspace.lock")));
-        newLock->setStaleLockTime(0);
+        newLock = workspaceLockFor(canonical);
         if (!newLock->tryLock(0)) {
             error = QStringLiteral("Workspace is locked or unavailable. Select a different "
                                    "workspace: ") +

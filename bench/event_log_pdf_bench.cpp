@@ -1,3 +1,4 @@
+#include "bench/bench_workspace.h"
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
 #include "engine/recorded_results.h"
@@ -5,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,22 +25,18 @@ void fillEventLog(int count) {
 }
 
 void BM_SimulationEventLogPdf(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ezu-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    const BenchWorkspace workspace;
+    if (!workspace.ready()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(pattern);
     g_configuration = defaultConfiguration();
     fillEventLog(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(writeSimulationEventLogPdf("Completed", 24));
-        std::filesystem::remove_all(std::filesystem::path(pattern) / "Results");
+        std::filesystem::remove_all(workspace.path() / "Results");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(pattern);
     g_eventLog.clear();
 }
 

@@ -8,14 +8,8 @@
 
 namespace {
 
-// The tables are filled once per shape: a fill of the large run takes seconds.
 void useRun(int hubs, int intervals) {
-    static SyntheticRunShape current{0, 0, 0};
-    const SyntheticRunShape wanted{hubs, 5, intervals};
-    if (!(current == wanted)) {
-        fillSyntheticRun(wanted);
-        current = wanted;
-    }
+    useSyntheticRun({hubs, 5, intervals});
 }
 
 std::size_t builtSeriesCount() {

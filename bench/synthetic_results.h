@@ -256,3 +256,12 @@ inline void fillSyntheticRun(const SyntheticRunShape& shape) {
     }
     g_resultsValid = true;
 }
+
+// Fills the tables unless they hold this shape already (a fill of the large run takes seconds).
+inline void useSyntheticRun(const SyntheticRunShape& shape) {
+    static SyntheticRunShape current{0, 0, 0};
+    if (!(current == shape)) {
+        fillSyntheticRun(shape);
+        current = shape;
+    }
+}

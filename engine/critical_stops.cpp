@@ -3,6 +3,7 @@
 #include "engine/configuration.h"
 #include "engine/event_log.h"
 #include "engine/message_routing.h"
+#include "engine/quoted_text.h"
 #include "engine/results_state.h"
 #include "reports/number_format.h"
 
@@ -18,7 +19,7 @@ CriticalStop localConsumerCongestionStop(double t, int hub, const std::string& i
                                          double required, double linkCapacity,
                                          double linkEfficiency) {
     return {"SIMULATION STOPPED - LOCAL CONSUMER TRANSMISSION CONGESTION\nTime: " +
-                formatFixed(t, 3) + " h | " + hubLabel(hub) + " | Consumer " + id +
+                formatFixed(t, 3) + " h | " + hubLabel(hub) + " | Consumer " + quotedText(id) +
                 "\nTerminal demand: " + formatFixed(demand, 3) + " kW; required HUB power: " +
                 formatFixed(required, 3) + " kW; link capacity: " + formatFixed(linkCapacity, 3) +
                 " kW; minimum unserved terminal demand: " +
@@ -29,7 +30,7 @@ CriticalStop localConsumerCongestionStop(double t, int hub, const std::string& i
 CriticalStop fixedProviderCongestionStop(double t, int hub, const std::string& id, double capacity,
                                          double linkCapacity) {
     return {"SIMULATION STOPPED - LOCAL TRANSMISSION CONGESTION\nTime: " + formatFixed(t, 3) +
-                " h | " + hubLabel(hub) + " | Provider " + id +
+                " h | " + hubLabel(hub) + " | Provider " + quotedText(id) +
                 "\nFixed generation: " + formatFixed(capacity, 3) +
                 " kW; link capacity: " + formatFixed(linkCapacity, 3) + " kW.",
             "Stopped - local Provider line congestion", kCriticalEventTitle};

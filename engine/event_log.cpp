@@ -6,6 +6,8 @@
 #include "reports/number_format.h"
 #include "reports/simulation_event_log_pdf.h"
 
+#include <new>
+
 namespace {
 
 std::string eventLogLocationText() {
@@ -23,14 +25,24 @@ std::string appendEventLogLocation(const std::string& text) {
 }
 
 void finishEventLog(const std::string& status, double time) {
-    g_eventLogSaved = writeSimulationEventLogPdf(status, time);
+    // The document is built in memory; without room for it the log is not saved, and the run
+    // that asked for it still ends as it would.
+    bool outOfMemory = false;
+    try {
+        g_eventLogSaved = writeSimulationEventLogPdf(status, time);
+    } catch (const std::bad_alloc&) {
+        g_eventLogSaved = false;
+        outOfMemory = true;
+    }
     if (g_eventLogSaved) {
         postStatusText("Simulation Event Log saved to:\r\n" + eventLogLocationText());
         return;
     }
-    const std::string text = "Unable to save Simulation Event Log PDF.\nAttempted location:\n" +
-                             eventLogLocationText() +
-                             "\nCheck folder permissions and available disk space.";
+    const std::string text =
+        (outOfMemory ? "Unable to save Simulation Event Log PDF: not enough memory.\n"
+                     : "Unable to save Simulation Event Log PDF.\n") +
+        std::string("Attempted location:\n") + eventLogLocationText() +
+        (outOfMemory ? "" : "\nCheck folder permissions and available disk space.");
     if (g_messageSink) {
         g_messageSink(text);
         return;

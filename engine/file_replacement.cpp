@@ -1,6 +1,7 @@
 #include "engine/file_replacement.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -28,24 +29,107 @@ fs::path replacementTarget(const std::string& path) {
     return fs::path(path);
 }
 
-// A new, exclusive file in the target's folder, so that the rename stays on one file system.
-int createTemporaryBeside(const fs::path& target, fs::path& temporary) {
-    static unsigned counter = 0;
-    const std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(getpid());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target.parent_path() / (stem + "-" + std::to_string(++counter));
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+// Only a regular file that its owner may write is replaced; the mode bits decide, so the
+// superuser, whom permissions do not stop, is refused as well.
+bool isReplaceable(const fs::path& target, const std::string& path, std::string& error) {
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) != 0) {
+        return true; // nothing there yet, or the folder's own failure follows
+    }
+    if (S_ISDIR(existing.st_mode)) {
+        error = "The path names a folder: " + path;
+        return false;
+    }
+    if (!S_ISREG(existing.st_mode)) {
+        error = "Not a regular file: " + path;
+        return false;
+    }
+    if ((existing.st_mode & S_IWUSR) == 0) {
+        error = "The file is read-only: " + path;
+        return false;
+    }
+    return true;
+}
+
+// A write beyond the file size limit raises SIGXFSZ, whose default ends the program; ignored,
+// the write fails with EFBIG like any other.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        saved_ = sigaction(SIGXFSZ, &ignore, &previous_) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (saved_) {
+            sigaction(SIGXFSZ, &previous_, nullptr);
         }
     }
-    errno = EEXIST;
-    return -1;
-}
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction previous_ {};
+    bool saved_ = false;
+};
+
+// The new file beside the target, in its folder so that the rename stays on one file system;
+// removed again unless it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const fs::path& target) {
+        static unsigned counter = 0;
+        const std::string stem =
+            "." + target.filename().string() + ".tmp-" + std::to_string(getpid());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = target.parent_path() / (stem + "-" + std::to_string(++counter));
+            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0 || errno != EEXIST) {
+                break;
+            }
+        }
+        if (fd_ < 0) {
+            path_.clear();
+        }
+    }
+    ~TemporaryFile() {
+        const int saved = errno;
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!path_.empty()) {
+            unlink(path_.c_str());
+        }
+        errno = saved;
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+    const fs::path& path() const { return path_; }
+
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+    bool renameOnto(const fs::path& target) {
+        if (std::rename(path_.c_str(), target.c_str()) != 0) {
+            return false;
+        }
+        path_.clear();
+        return true;
+    }
+
+private:
+    fs::path path_;
+    int fd_ = -1;
+};
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -67,51 +151,96 @@ void syncFolderOf(const fs::path& target) {
     }
 }
 
-// An existing file keeps its permissions across the replacement.
-bool keepPermissions(int fd, const fs::path& target) {
+// An existing file keeps its owner and group where the system allows it (changing the owner
+// needs the privilege to), then its permissions, which a change of owner may have cleared.
+bool keepOwnerAndPermissions(int fd, const fs::path& target) {
     struct stat existing {};
     if (stat(target.c_str(), &existing) != 0) {
         return errno == ENOENT;
     }
+    struct stat created {};
+    if (fstat(fd, &created) == 0 &&
+        (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
+        fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+        // Neither may be changed by this user: the new file stays the user's own.
+    }
     return fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
-bool fail(std::string& error, const std::string& what, const fs::path& temporary) {
+bool fail(std::string& error, const std::string& what) {
     error = what + ": " + systemReason();
-    if (!temporary.empty()) {
-        const int saved = errno;
-        unlink(temporary.c_str());
-        errno = saved;
-    }
     return false;
 }
 
+constexpr std::size_t kWriteBufferBytes = 1 << 20;
+
 } // namespace
 
-bool replaceFileContents(const std::string& path, std::string_view bytes, std::string& error) {
-    const fs::path target = replacementTarget(path);
-    std::error_code statusError;
-    if (fs::is_directory(target, statusError)) {
-        error = "The path names a folder: " + path;
+bool ReplacementFile::write(std::string_view bytes) {
+    size_ += bytes.size();
+    if (failedErrno_ != 0) {
         return false;
     }
-    fs::path temporary;
-    const int fd = createTemporaryBeside(target, temporary);
-    if (fd < 0) {
-        return fail(error, "Cannot create a temporary file beside " + path, {});
+    if (buffer_.size() + bytes.size() <= kWriteBufferBytes) {
+        buffer_.append(bytes);
+        return true;
     }
-    if (!keepPermissions(fd, target) || !writeAll(fd, bytes) || fsync(fd) != 0) {
-        const int saved = errno;
-        close(fd);
-        errno = saved;
-        return fail(error, "Cannot write " + temporary.string(), temporary);
+    if (!flush()) {
+        return false;
     }
-    if (close(fd) != 0) {
-        return fail(error, "Cannot close " + temporary.string(), temporary);
+    if (!writeAll(fd_, bytes)) {
+        failedErrno_ = errno != 0 ? errno : EIO;
     }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        return fail(error, "Cannot replace " + path, temporary);
+    return failedErrno_ == 0;
+}
+
+bool ReplacementFile::flush() {
+    if (failedErrno_ == 0 && !buffer_.empty()) {
+        if (!writeAll(fd_, buffer_)) {
+            failedErrno_ = errno != 0 ? errno : EIO;
+        }
+        buffer_.clear();
+    }
+    return failedErrno_ == 0;
+}
+
+bool replaceFileWith(const std::string& path, const std::function<bool(ReplacementFile&)>& produce,
+                     std::string& error) {
+    const fs::path target = replacementTarget(path);
+    if (!isReplaceable(target, path, error)) {
+        return false;
+    }
+    const FileSizeSignalIgnored noSignal;
+    TemporaryFile temporary(target);
+    if (temporary.fd() < 0) {
+        return fail(error, "Cannot create a temporary file beside " + path);
+    }
+    if (!keepOwnerAndPermissions(temporary.fd(), target)) {
+        return fail(error, "Cannot write " + temporary.path().string());
+    }
+    ReplacementFile file(temporary.fd());
+    const bool produced = produce(file);
+    if (!file.flush() || fsync(temporary.fd()) != 0) {
+        if (file.failedErrno() != 0) {
+            errno = file.failedErrno();
+        }
+        return fail(error, "Cannot write " + temporary.path().string());
+    }
+    if (!produced) {
+        return false;
+    }
+    if (!temporary.close()) {
+        return fail(error, "Cannot close " + temporary.path().string());
+    }
+    if (!temporary.renameOnto(target)) {
+        return fail(error, "Cannot replace " + path);
     }
     syncFolderOf(target);
     return true;
+}
+
+bool replaceFileContents(const std::string& path, std::string_view bytes, std::string& error) {
+    return replaceFileWith(
+        path, [bytes](ReplacementFile& file) { return file.write(bytes); }, error);
 }

@@ -2,10 +2,42 @@
 
 // Writing a file so that a failure never costs the previous version.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-// Writes the bytes to a new file beside `path`, flushes it to disk, closes it and renames it
-// over `path`. On any failure returns false with the reason in `error`; the old file and the
-// folder are left as they were.
+// The new file of a replacement while its bytes are produced; writes are buffered.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(int fd) : fd_(fd) {}
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Appends the bytes; false once any write has failed.
+    bool write(std::string_view bytes);
+    // Writes what is buffered; false once any write has failed.
+    bool flush();
+    // The number of bytes written so far, the buffered ones included.
+    unsigned long long size() const { return size_; }
+    // The system's error number of the first failed write; 0 while none failed.
+    int failedErrno() const { return failedErrno_; }
+
+private:
+    int fd_;
+    std::string buffer_;
+    unsigned long long size_ = 0;
+    int failedErrno_ = 0;
+};
+
+// Creates a new file beside `path`, lets `produce` write its bytes, flushes it to disk, closes
+// it and renames it over `path`; a replaced file keeps its owner, group and permissions where
+// the system allows. An existing target that is not a regular file, or whose mode gives its
+// owner no write permission, is refused. When `produce` returns false or any step fails (a
+// file size limit included), the new file is removed, the old file and the folder are left as
+// they were, and the result is false (with the reason in `error` unless `produce` gave up of
+// its own).
+bool replaceFileWith(const std::string& path, const std::function<bool(ReplacementFile&)>& produce,
+                     std::string& error);
+
+// replaceFileWith for bytes that are all at hand.
 bool replaceFileContents(const std::string& path, std::string_view bytes, std::string& error);

@@ -8,6 +8,7 @@
 #include "engine/line_availability.h"
 #include "engine/performance_events.h"
 #include "engine/profiles.h"
+#include "engine/quoted_text.h"
 #include "engine/recorded_results.h"
 #include "engine/route_search.h"
 #include "engine/supply_price.h"
@@ -540,7 +541,7 @@ void logBalanceAudit(const RunState& run, const IntervalState& work, int hub) {
     const auto& batteries = g_hubs[h].bStorage;
     for (std::size_t b = 0; b < batteries.size(); ++b) {
         logEvent(work.t, "WARNING",
-                 "BATTERY AUDIT " + batteries[b].id +
+                 "BATTERY AUDIT " + quotedText(batteries[b].id) +
                      " stored=" + formatFixed(run.batteries.stored[h][b], 6) +
                      " kWh; minimum=" + formatFixed(minimumStored(batteries[b]), 6) +
                      " kWh; discharge power=" + formatFixed(batteries[b].power, 6) + " kW");

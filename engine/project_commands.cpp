@@ -3,6 +3,9 @@
 #include "engine/configuration_change.h"
 #include "engine/project_file.h"
 
+#include <new>
+#include <utility>
+
 bool ezuInstallDefaults() {
     g_configuration = defaultConfiguration();
     return true;
@@ -33,15 +36,23 @@ bool ezuSaveProject(const std::string& path, const std::string& notes, std::stri
         message = limitMessage;
         return false;
     }
-    std::string previousNotes = std::move(g_scenarioNotes);
-    g_scenarioNotes = notes;
+    // Copies first: once the file is written, nothing may fail any more.
+    std::string savedNotes = notes;
+    std::string savedPath = path;
+    std::swap(g_scenarioNotes, savedNotes);
     std::string writeError;
-    if (!writeProjectFile(path, writeError)) {
-        g_scenarioNotes = std::move(previousNotes);
+    bool written = false;
+    try {
+        written = writeProjectFile(path, writeError);
+    } catch (const std::bad_alloc&) {
+        writeError = "Not enough memory to write the project file.";
+    }
+    if (!written) {
+        std::swap(g_scenarioNotes, savedNotes);
         message = "Cannot save project.\n" + writeError;
         return false;
     }
-    g_projectPath = path;
+    g_projectPath = std::move(savedPath);
     g_unsavedChanges = false;
     return true;
 }

@@ -161,16 +161,24 @@ bool parseIntField(std::string_view field, int& value) {
 
 std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
+    splitFieldsUpTo(line, std::string_view::npos, fields);
+    return fields;
+}
+
+bool splitFieldsUpTo(std::string_view line, std::size_t maxFields,
+                     std::vector<std::string_view>& fields) {
+    fields.clear();
     std::size_t start = 0;
-    while (true) {
+    while (fields.size() < maxFields) {
         const std::size_t bar = line.find('|', start);
         if (bar == std::string_view::npos) {
             fields.push_back(line.substr(start));
-            return fields;
+            return true;
         }
         fields.push_back(line.substr(start, bar - start));
         start = bar + 1;
     }
+    return false;
 }
 
 std::string_view trimLine(std::string_view line) {

@@ -26,6 +26,11 @@ bool parseIntField(std::string_view field, int& value);
 // The texts between the "|" separators; empty fields are kept.
 std::vector<std::string_view> splitFields(std::string_view line);
 
+// The same into `fields`, stopping as soon as the line turns out to have more than `maxFields`
+// fields: false then, so a line of millions of "|" is never split whole.
+bool splitFieldsUpTo(std::string_view line, std::size_t maxFields,
+                     std::vector<std::string_view>& fields);
+
 // The line without blanks, CR and tabs at both ends.
 std::string_view trimLine(std::string_view line);
 

@@ -1,12 +1,13 @@
 #include "engine/configuration_state.h"
+#include "engine/file_line_reader.h"
 #include "engine/project_fields.h"
 #include "engine/project_file.h"
 #include "engine/results_state.h"
 #include "engine/rule_check.h"
 
 #include <array>
-#include <cstdio>
 #include <map>
+#include <new>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -28,6 +29,8 @@ struct ProjectScratch {
     bool hubsSeen = false;
     std::vector<bool> externalSeen;
     std::map<EventKey, std::size_t> eventPositions;
+    // Set when a record passes a count limit: the read ends with this text, not as malformed.
+    const char* limitText = nullptr;
 };
 
 ProjectScratch emptyScratch() {
@@ -158,6 +161,11 @@ bool readResource(ProjectScratch& s, const Fields& f) {
         !parseReals(f, 4, {&r.power, &r.capacity, &r.tariff, &r.linkCapacity, &r.linkEfficiency})) {
         return false;
     }
+    auto& list = hubResourceList(s.config.hubs[hub], kind);
+    if (list.size() >= static_cast<std::size_t>(kMaxResourcesPerList)) {
+        s.limitText = kTooManyResourcesText;
+        return false;
+    }
     if (kind == EntityKinds::Provider) {
         // Older files carry only the power of a Provider.
         if (r.capacity == 0.0 && r.power > 0.0) {
@@ -165,7 +173,7 @@ bool readResource(ProjectScratch& s, const Fields& f) {
         }
         r.power = r.capacity;
     }
-    hubResourceList(s.config.hubs[hub], kind).push_back(std::move(r));
+    list.push_back(std::move(r));
     return true;
 }
 
@@ -210,6 +218,10 @@ bool readProfileSample(ProjectScratch& s, const Fields& f) {
     ResourceRecord* r = findResource(s, f, 1, EntityKinds::Consumer);
     ProfilePoint point;
     if (r == nullptr || !parseReals(f, 4, {&point.time, &point.value})) {
+        return false;
+    }
+    if (r->profile.size() >= static_cast<std::size_t>(kMaxProfileSamples)) {
+        s.limitText = kProfileSampleCountText;
         return false;
     }
     r->profile.push_back(point);
@@ -335,82 +347,57 @@ bool readEventPoint(ProjectScratch& s, const Fields& f) {
 
 struct RecordForm {
     std::string_view keyword;
-    std::size_t fieldCount; // with the keyword; 0 when the record checks its own
+    std::size_t fieldCount; // with the keyword: the largest of the record's forms
+    bool exactCount;        // false when the record checks its shorter forms itself
     bool namesHub;          // needs "HUBS" before it
     bool (*read)(ProjectScratch&, const Fields&);
 };
 
 constexpr std::array<RecordForm, 21> kRecordForms{{
-    {"SIM", 5, false, readSim},
-    {"SCHED_HORIZON", 2, false, readHorizon},
-    {"MARKET", 4, false, readMarket},
-    {"TL_TARIFF", 2, false, readTransmissionTariff},
-    {"REPORT_OPTIONS", 3, false, readReportOptions},
-    {"HUBS", 2, false, readHubs},
-    {"R", 9, true, readResource},
-    {"X", 10, true, readResourceExtras},
-    {"CHMAX", 4, true, readChargeLimit},
-    {"PER", 5, true, readProfilePeriod},
-    {"S", 6, true, readProfileSample},
-    {"EXT", 6, true, readExternalProvider},
-    {"DESC", 5, true, readDescription},
-    {"FIXED", 4, true, readFixed},
-    {"EXTFIXED", 3, true, readExternalFixed},
-    {"EXTDESC", 3, true, readExternalDescription},
-    {"SCENARIO_NOTES", 2, false, readNotes},
-    {"L", 0, true, readLine},
-    {"E", 5, true, readDeratingWindow},
-    {"EPEN", 5, true, readEventEnable},
-    {"EP", 6, true, readEventPoint},
+    {"SIM", 5, true, false, readSim},
+    {"SCHED_HORIZON", 2, true, false, readHorizon},
+    {"MARKET", 4, true, false, readMarket},
+    {"TL_TARIFF", 2, true, false, readTransmissionTariff},
+    {"REPORT_OPTIONS", 3, true, false, readReportOptions},
+    {"HUBS", 2, true, false, readHubs},
+    {"R", 9, true, true, readResource},
+    {"X", 10, true, true, readResourceExtras},
+    {"CHMAX", 4, true, true, readChargeLimit},
+    {"PER", 5, true, true, readProfilePeriod},
+    {"S", 6, true, true, readProfileSample},
+    {"EXT", 6, true, true, readExternalProvider},
+    {"DESC", 5, true, true, readDescription},
+    {"FIXED", 4, true, true, readFixed},
+    {"EXTFIXED", 3, true, true, readExternalFixed},
+    {"EXTDESC", 3, true, true, readExternalDescription},
+    {"SCENARIO_NOTES", 2, true, false, readNotes},
+    {"L", 9, false, true, readLine},
+    {"E", 5, true, true, readDeratingWindow},
+    {"EPEN", 5, true, true, readEventEnable},
+    {"EP", 6, true, true, readEventPoint},
 }};
 
-bool applyRecord(ProjectScratch& s, const Fields& fields) {
+const RecordForm* findRecordForm(std::string_view keyword) {
     for (const RecordForm& form : kRecordForms) {
-        if (form.keyword != fields[0]) {
-            continue;
+        if (form.keyword == keyword) {
+            return &form;
         }
-        if ((form.fieldCount != 0 && fields.size() != form.fieldCount) ||
-            (form.namesHub && !s.hubsSeen)) {
-            return false;
-        }
-        return form.read(s, fields);
     }
-    return false;
+    return nullptr;
 }
 
-bool readWholeFile(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+// The line is split only as far as its keyword's largest form reaches; `fields` is reused
+// from line to line.
+bool applyRecord(ProjectScratch& s, std::string_view keyword, std::string_view line,
+                 Fields& fields) {
+    const RecordForm* form = findRecordForm(keyword);
+    if (form == nullptr || !splitFieldsUpTo(line, form->fieldCount, fields) ||
+        (form->exactCount && fields.size() != form->fieldCount) ||
+        (form->namesHub && !s.hubsSeen)) {
         return false;
     }
-    char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, count);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
+    return form->read(s, fields);
 }
-
-// Hands out the text line by line, split at LF; a last line without LF counts as well.
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text) : rest_(text) {}
-
-    bool next(std::string_view& line) {
-        if (rest_.empty()) {
-            return false;
-        }
-        const std::size_t end = rest_.find('\n');
-        line = rest_.substr(0, end);
-        rest_ = end == std::string_view::npos ? std::string_view{} : rest_.substr(end + 1);
-        return true;
-    }
-
-private:
-    std::string_view rest_;
-};
 
 bool malformed(std::string& message, int lineNumber) {
     message = "Malformed/incomplete project near line " + std::to_string(lineNumber);
@@ -426,31 +413,31 @@ bool commitProject(ProjectScratch& s, const std::string& path, std::string& mess
         message = checkMessage;
         return false;
     }
+    // The path is copied first: from here on nothing allocates, so the commit is whole.
+    std::string projectPath = path;
     g_configuration = std::move(s.config);
     g_marketSettlement = s.market;
     invalidateResults();
     g_scenarioNotes = std::move(s.notes);
     g_reportOptions = s.reportOptions;
-    g_projectPath = path;
+    g_projectPath = std::move(projectPath);
     g_unsavedChanges = false;
     return true;
 }
 
-} // namespace
-
-bool readProjectFile(const std::string& path, std::string& message) {
-    std::string text;
-    if (!readWholeFile(path, text)) {
+bool readProjectLines(const std::string& path, std::string& message) {
+    FileLineReader lines(path);
+    if (!lines.isOpen()) {
         message = "Cannot open project";
         return false;
     }
-    LineCursor lines(text);
     std::string_view line;
     if (!lines.next(line) || trimLine(line) != kProjectMagicLine) {
-        message = "Not a v0.10 project";
+        message = lines.failed() ? "Cannot open project" : "Not a v0.10 project";
         return false;
     }
     ProjectScratch scratch = emptyScratch();
+    Fields fields;
     int lineNumber = 1;
     while (lines.next(line)) {
         ++lineNumber;
@@ -458,16 +445,37 @@ bool readProjectFile(const std::string& path, std::string& message) {
         if (trimmed.empty()) {
             continue;
         }
-        const Fields fields = splitFields(trimmed);
-        if (fields[0] == "END") {
+        const std::string_view keyword = trimmed.substr(0, trimmed.find('|'));
+        if (keyword == "END") {
             if (!scratch.simSeen || !scratch.hubsSeen) {
                 return malformed(message, lineNumber);
             }
             return commitProject(scratch, path, message);
         }
-        if (!applyRecord(scratch, fields)) {
+        if (!applyRecord(scratch, keyword, trimmed, fields)) {
+            if (scratch.limitText != nullptr) {
+                message = scratch.limitText;
+                return false;
+            }
             return malformed(message, lineNumber);
         }
     }
+    if (lines.failed()) {
+        message = "Cannot open project";
+        return false;
+    }
     return malformed(message, lineNumber);
+}
+
+} // namespace
+
+bool readProjectFile(const std::string& path, std::string& message) {
+    // Everything is built in scratch storage until the commit, so running out of memory on the
+    // way changes nothing.
+    try {
+        return readProjectLines(path, message);
+    } catch (const std::bad_alloc&) {
+        message = kProjectReadMemoryText;
+        return false;
+    }
 }

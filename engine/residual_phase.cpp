@@ -4,6 +4,7 @@
 #include "engine/event_log.h"
 #include "engine/inter_hub_routing.h"
 #include "engine/performance_events.h"
+#include "engine/quoted_text.h"
 #include "engine/recorded_results.h"
 #include "reports/number_format.h"
 
@@ -21,7 +22,7 @@ void logSinkerRooms(double t, const SinkerPowerTable& absorbed) {
             const double room = std::max(
                 std::min(sinkers[j].linkCapacity, perf * sinkers[j].power) - absorbed[m][j], 0.0);
             logEvent(t, "WARNING",
-                     "SINKER CAPACITY " + hubLabel(m) + " " + sinkers[j].id +
+                     "SINKER CAPACITY " + hubLabel(m) + " " + quotedText(sinkers[j].id) +
                          " available input=" + formatFixed(room, 6) + " kW");
         }
     }

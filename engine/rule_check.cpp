@@ -1,6 +1,7 @@
 #include "engine/rule_check.h"
 
 #include "engine/configuration_state.h"
+#include "engine/quoted_text.h"
 #include "engine/results_state.h"
 #include "reports/number_format.h"
 
@@ -104,7 +105,7 @@ bool checkResources(const ConfigurationAggregate& config, std::string& message) 
         for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
             const auto& list = hubResourceList(config.hubs[h], kind);
             if (list.size() > kMaxResourcesPerList) {
-                message = "Too many resources";
+                message = kTooManyResourcesText;
                 return false;
             }
             for (const ResourceRecord& record : list) {
@@ -146,7 +147,7 @@ bool checkProfile(const ResourceRecord& record, int kind, std::size_t hub, std::
     const auto& profile = record.profile;
     if (!(isFiniteValue(record.profilePeriod) && record.profilePeriod > 0.0) ||
         profile.size() > kMaxProfileSamples) {
-        message = "Invalid profile period/sample count";
+        message = kProfileSampleCountText;
         return false;
     }
     const double maximum = kind == EntityKinds::Provider ? record.capacity : record.power;
@@ -161,10 +162,10 @@ bool checkProfile(const ResourceRecord& record, int kind, std::size_t hub, std::
         }
         if (point.value > maximum + 1e-9) {
             message = hubLabel(hub) + " / " +
-                      (kind == EntityKinds::Provider ? "provider " : "consumer ") + record.id +
-                      " / time " + formatFixed(point.time, 3) + " h: scheduled power " +
-                      formatFixed(point.value, 3) + " kW exceeds maximum " +
-                      formatFixed(maximum, 3) + " kW";
+                      (kind == EntityKinds::Provider ? "provider " : "consumer ") +
+                      quotedText(record.id) + " / time " + formatFixed(point.time, 3) +
+                      " h: scheduled power " + formatFixed(point.value, 3) +
+                      " kW exceeds maximum " + formatFixed(maximum, 3) + " kW";
             return false;
         }
         previous = point.time;
@@ -289,8 +290,8 @@ bool checkUniqueResourceIds(const std::vector<HubRecord>& hubs, std::string& mes
         for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
             for (const ResourceRecord& record : hubResourceList(hub, kind)) {
                 if (!seen.insert(record.id).second) {
-                    message =
-                        "Duplicate resource ID: " + record.id + ". Edit the ID to make it unique.";
+                    message = "Duplicate resource ID: " + quotedText(record.id) +
+                              ". Edit the ID to make it unique.";
                     return false;
                 }
             }

@@ -11,6 +11,11 @@ inline constexpr const char* kCrcPassedText =
     "CRC passed. Configuration is structurally valid. This does NOT verify LP equivalence or "
     "canonical XLS compatibility.";
 
+// The texts of the two count limits; the project reader stops with them as soon as a file passes
+// a limit, so an oversized list never has to be held whole.
+inline constexpr const char* kTooManyResourcesText = "Too many resources";
+inline constexpr const char* kProfileSampleCountText = "Invalid profile period/sample count";
+
 // Checks the live configuration. On failure the message is the first failed rule's text.
 bool checkConfigurationRules(std::string& message);
 bool checkConfigurationRules(const ConfigurationAggregate& config, std::string& message);

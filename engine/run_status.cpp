@@ -2,14 +2,9 @@
 
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
+#include "engine/stability_report_hook.h"
 
 namespace {
-
-// Until the statistical report can be written, every request gets the answer given without
-// results.
-void writeStabilityReportMessages() {
-    notifyUser("Run a completed simulation first.");
-}
 
 void appendStabilityMessage(std::string& result, const std::string& text) {
     result += text;
@@ -33,6 +28,6 @@ std::string ezuStabilityReport() {
         ~SinkRemoval() { g_messageSink = nullptr; }
     } removal;
     g_messageSink = [&result](const std::string& text) { appendStabilityMessage(result, text); };
-    writeStabilityReportMessages();
+    runStabilityReportWriter();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "engine/project_fields.h"
+#include "engine/quoted_text.h"
 
 #include <cmath>
 #include <set>
@@ -22,7 +23,8 @@ bool checkResourceTexts(const ConfigurationAggregate& config, std::string& messa
                 }
                 if (!isSavableDescription(r.description)) {
                     message = "Invalid description in " + hubLabel(h) + " / " +
-                              resourceListName(kind) + " / " + r.id + kDescriptionLimits;
+                              resourceListName(kind) + " / " + quotedText(r.id) +
+                              kDescriptionLimits;
                     return false;
                 }
             }
@@ -48,7 +50,8 @@ std::string eventEntityText(const ConfigurationAggregate& config, const Performa
     if (event.kind == EntityKinds::ExternalProvider) {
         return hub + " / External Provider";
     }
-    return hub + " / " + hubResourceList(config.hubs[event.hub], event.kind)[event.index].id;
+    return hub + " / " +
+           quotedText(hubResourceList(config.hubs[event.hub], event.kind)[event.index].id);
 }
 
 // The reader merges the records of one entity into one event, so two events of the same entity

@@ -1,5 +1,6 @@
 #include "engine/simulation_run.h"
 
+#include "engine/available_memory.h"
 #include "engine/configuration_state.h"
 #include "engine/critical_stops.h"
 #include "engine/dispatch_state.h"
@@ -10,15 +11,21 @@
 #include "engine/interval_settlement.h"
 #include "engine/interval_time.h"
 #include "engine/line_utilisation_events.h"
+#include "engine/quoted_text.h"
 #include "engine/recorded_results.h"
 #include "engine/residual_phase.h"
 #include "engine/results_state.h"
 #include "engine/rule_check.h"
+#include "engine/run_memory_estimate.h"
 #include "reports/number_format.h"
 
 #include <cmath>
 #include <exception>
+#include <new>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -28,7 +35,8 @@ void logInitialSocNotes() {
             if (battery.initialSoc < battery.minSoc - 1e-9 ||
                 battery.initialSoc > battery.maxSoc + 1e-9) {
                 logEvent(0.0, "INFO",
-                         battery.id + " initial SOC=" + formatFixed(battery.initialSoc, 3) +
+                         quotedText(battery.id) +
+                             " initial SOC=" + formatFixed(battery.initialSoc, 3) +
                              "% outside operational [" + formatFixed(battery.minSoc, 3) + "," +
                              formatFixed(battery.maxSoc, 3) + "]%; permitted initial condition");
             }
@@ -188,6 +196,17 @@ void completeRun(const RunState& run) {
                                : "Simulation Completed! Simulation Event Log PDF was not saved.");
 }
 
+// Empties the recorded tables and gives their room back to the system.
+void releaseRunTables() {
+    clearRecordedResults();
+    std::vector<IntervalRecord>().swap(g_intervals);
+    std::vector<std::string>().swap(g_eventLog);
+    std::vector<double>().swap(g_procurementFundingBalance);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 int simulationIntervalCount(double duration, double step) {
@@ -216,6 +235,13 @@ void run() {
     }
     g_configValidated = true;
     const int intervalCount = simulationIntervalCount(g_duration, g_timeStep);
+    // The previous run's tables can no longer be read; their room counts as available.
+    releaseRunTables();
+    std::string memoryMessage;
+    if (!runFitsInMemory(g_configuration, intervalCount, availableMemoryBytes(), memoryMessage)) {
+        notifyUser(memoryMessage);
+        return;
+    }
     resetRecordedResultsForRun(g_configuration);
     RunState state =
         openRunState(intervalCount, g_mode == 1 ? modeBHorizonLength(g_horizon, g_timeStep) : 1);
@@ -253,6 +279,11 @@ std::string ezuRun(CancelCallback cancel) {
     g_cancelCallback = std::move(cancel);
     try {
         run();
+    } catch (const std::bad_alloc&) {
+        // The tables of the stopped run go first, so that the program has memory to go on.
+        releaseRunTables();
+        g_resultsValid = false;
+        result += kRunOutOfMemoryText;
     } catch (const std::exception& error) {
         result += error.what();
         g_resultsValid = false;

@@ -7,8 +7,14 @@
 
 #include <string>
 
+inline constexpr const char* kRunOutOfMemoryText =
+    "SIMULATION STOPPED - NOT ENOUGH MEMORY\nThe system could not give the run the memory it "
+    "needed; its partial results were discarded.\nReduce the number of intervals (duration / "
+    "step) or of resources, then start again.";
+
 // Runs one simulation with the stop-request callback (may be empty) and returns every text the
-// engine said during it, each followed by "\n\n". Never throws.
+// engine said during it, each followed by "\n\n". Never throws: running out of memory ends the
+// run with kRunOutOfMemoryText and releases its tables.
 std::string ezuRun(CancelCallback cancel);
 
 // The run itself: rule check, set-up, the intervals, then the completion summary; results are

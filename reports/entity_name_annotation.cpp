@@ -42,10 +42,14 @@ void annotateExternalProvider(std::string& text, int hub) {
 } // namespace
 
 std::string annotateEntityNames(const std::string& text) {
+    return annotateEntityNames(std::string(text));
+}
+
+std::string annotateEntityNames(std::string&& text) {
+    std::string result = std::move(text);
     if (g_plainEntityLabels) {
-        return text;
+        return result;
     }
-    std::string result = text;
     for (const HubRecord& hub : g_hubs) {
         for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
             for (const ResourceRecord& record : hubResourceList(hub, kind)) {

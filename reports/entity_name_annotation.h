@@ -8,3 +8,5 @@
 inline bool g_plainEntityLabels = false;
 
 std::string annotateEntityNames(const std::string& text);
+// The same on a text that is given up: under plain labels it comes back without a copy.
+std::string annotateEntityNames(std::string&& text);

@@ -4,30 +4,41 @@
 
 #include <cmath>
 
-std::string pdfEscapeText(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
+void appendPdfEscapedText(PdfPage& page, std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '(' || c == ')' || c == '\\') {
-            escaped += '\\';
-            escaped += c;
+            page += '\\';
+            page += c;
         } else if (byte >= 0x20 && byte <= 0x7E) {
-            escaped += c;
+            page += c;
         } else if (c == '\t') {
-            escaped += ' ';
+            page += ' ';
         } else if (byte >= 0x80) {
-            escaped += '?';
+            page += '?';
         }
     }
+}
+
+std::string pdfEscapeText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    appendPdfEscapedText(escaped, text);
     return escaped;
 }
 
-std::string pdfNumber(double x) {
+void appendPdfNumber(PdfPage& page, double x) {
     if (!std::isfinite(x)) {
-        return "N/A";
+        page += "N/A";
+        return;
     }
-    return formatFixed(x, 3);
+    appendFixed(page, x, 3);
+}
+
+std::string pdfNumber(double x) {
+    std::string text;
+    appendPdfNumber(text, x);
+    return text;
 }
 
 void pdfShowText(PdfPage& page, double x, double y, double size, std::string_view text) {
@@ -35,12 +46,12 @@ void pdfShowText(PdfPage& page, double x, double y, double size, std::string_vie
         return;
     }
     page += "BT /F1 ";
-    page += pdfNumber(size);
+    appendPdfNumber(page, size);
     page += " Tf ";
-    page += pdfNumber(x);
+    appendPdfNumber(page, x);
     page += ' ';
-    page += pdfNumber(y);
+    appendPdfNumber(page, y);
     page += " Td (";
-    page += pdfEscapeText(text);
+    appendPdfEscapedText(page, text);
     page += ") Tj ET\n";
 }

@@ -20,6 +20,10 @@ std::string pdfEscapeText(std::string_view text);
 // x with exactly three decimals ("%.3f" in the classic locale); "N/A" when x is not finite.
 std::string pdfNumber(double x);
 
+// Append forms of pdfEscapeText and pdfNumber for pages built operator by operator.
+void appendPdfEscapedText(PdfPage& page, std::string_view text);
+void appendPdfNumber(PdfPage& page, double x);
+
 // Appends "BT /F1 <size> Tf <x> <y> Td (<text>) Tj ET\n": the baseline starts at (x, y), drawn
 // in the current fill colour. A non-finite position or size appends nothing, since "N/A" is no
 // PDF operand.

@@ -1,6 +1,7 @@
 #include "reports/pdf_document_writer.h"
 
 #include "engine/file_replacement.h"
+#include "reports/pdf_page_spool.h"
 
 #include <filesystem>
 #include <vector>
@@ -8,6 +9,9 @@
 namespace {
 
 constexpr std::uint64_t kLargestCrossReferenceOffset = 9'999'999'999ULL;
+
+// Hands out page `index` of the document (in order, each once); false when it cannot be read.
+using PdfPageReader = std::function<bool(std::size_t index, std::string_view& page)>;
 
 std::string fileBaseName(const std::string& path) {
     const std::size_t cut = path.find_last_of("\\/");
@@ -28,64 +32,76 @@ PdfPage coverContent(const std::string& path, std::size_t contentPageCount) {
     return cover;
 }
 
-// The page scaled into the frame, then rules and footer in page space.
-PdfPage framedContent(const PdfPage& page, std::size_t index, std::size_t pageCount) {
-    PdfPage framed = "1 1 1 rg 0 0 595 842 re f\n0 0 0 rg\nq\n0.96 0 0 0.96 12 20 cm\n";
-    framed += page;
-    framed += "\nQ\n"
-              "0.00 0.55 0.65 RG 1.2 w 36 824 m 559 824 l S\n"
-              "0.70 0.76 0.80 RG 0.5 w 36 20 m 559 20 l S\n"
-              "0.15 0.23 0.31 rg\n";
-    pdfShowText(framed, 36, 9, 7, "Orvalendrix | EZU v2.6.01_demo");
-    pdfShowText(framed, 450, 9, 7,
+// A content page is framed as prefix + page + suffix: scaled into the frame, then rules and
+// footer in page space.
+constexpr std::string_view kFramePrefix =
+    "1 1 1 rg 0 0 595 842 re f\n0 0 0 rg\nq\n0.96 0 0 0.96 12 20 cm\n";
+
+PdfPage frameSuffix(std::size_t index, std::size_t pageCount) {
+    PdfPage suffix = "\nQ\n"
+                     "0.00 0.55 0.65 RG 1.2 w 36 824 m 559 824 l S\n"
+                     "0.70 0.76 0.80 RG 0.5 w 36 20 m 559 20 l S\n"
+                     "0.15 0.23 0.31 rg\n";
+    pdfShowText(suffix, 36, 9, 7, "Orvalendrix | EZU v2.6.01_demo");
+    pdfShowText(suffix, 450, 9, 7,
                 "Page " + std::to_string(index + 2) + " / " + std::to_string(pageCount + 1));
-    return framed;
+    return suffix;
 }
 
-// Appends objects in number order and remembers where each one starts.
+// Writes objects in number order straight into the file and remembers where each one starts.
 class PdfObjectWriter {
 public:
-    PdfObjectWriter() : out_("%PDF-1.4\n") {}
+    explicit PdfObjectWriter(ReplacementFile& out) : out_(out) { out_.write("%PDF-1.4\n"); }
 
-    void add(const std::string& body) {
-        offsets_.push_back(out_.size());
-        out_ += std::to_string(offsets_.size());
-        out_ += " 0 obj\n";
-        out_ += body;
-        out_ += "\nendobj\n";
+    void add(std::string_view body) {
+        begin();
+        out_.write(body);
+        end();
     }
 
-    // The content stream as object k and its page as object k + 1.
-    void addPage(const PdfPage& content) {
+    // The content stream (made of the given pieces) as object k and its page as object k + 1.
+    void addPage(std::initializer_list<std::string_view> content) {
         const std::size_t streamNumber = offsets_.size() + 1;
-        std::string stream = "<< /Length " + std::to_string(content.size()) + " >>\nstream\n";
-        stream += content;
-        stream += "endstream";
-        add(stream);
+        std::size_t length = 0;
+        for (const std::string_view piece : content) {
+            length += piece.size();
+        }
+        begin();
+        out_.write("<< /Length " + std::to_string(length) + " >>\nstream\n");
+        for (const std::string_view piece : content) {
+            out_.write(piece);
+        }
+        out_.write("endstream");
+        end();
         add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 "
             "0 R >> >> /Contents " +
             std::to_string(streamNumber) + " 0 R >>");
     }
 
-    // Cross-reference table and trailer; none when an offset does not fit its field.
-    std::optional<std::string> finish() {
-        const std::size_t tableStart = out_.size();
+    // Cross-reference table and trailer; false when an offset does not fit its field.
+    bool finish() {
+        const std::uint64_t tableStart = out_.size();
         const std::string size = std::to_string(offsets_.size() + 1);
-        out_ += "xref\n0 " + size + "\n0000000000 65535 f \n";
+        out_.write("xref\n0 " + size + "\n0000000000 65535 f \n");
         for (const std::uint64_t offset : offsets_) {
             const std::optional<std::string> entry = pdfCrossReferenceEntry(offset);
             if (!entry) {
-                return std::nullopt;
+                return false;
             }
-            out_ += *entry;
+            out_.write(*entry);
         }
-        out_ += "trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" +
-                std::to_string(tableStart) + "\n%%EOF\n";
-        return std::move(out_);
+        return out_.write("trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" +
+                          std::to_string(tableStart) + "\n%%EOF\n");
     }
 
 private:
-    std::string out_;
+    void begin() {
+        offsets_.push_back(out_.size());
+        out_.write(std::to_string(offsets_.size()) + " 0 obj\n");
+    }
+    void end() { out_.write("\nendobj\n"); }
+
+    ReplacementFile& out_;
     std::vector<std::uint64_t> offsets_;
 };
 
@@ -99,14 +115,20 @@ std::string pageTree(std::size_t contentPageCount) {
     return tree + "] >>";
 }
 
-std::optional<std::string> pdfDocumentBytes(const PdfPageList& pages, const std::string& path) {
-    PdfObjectWriter writer;
+bool writePdfObjects(ReplacementFile& out, const std::string& path, std::size_t pageCount,
+                     const PdfPageReader& pageAt) {
+    PdfObjectWriter writer(out);
     writer.add("<< /Type /Catalog /Pages 2 0 R >>");
-    writer.add(pageTree(pages.size()));
+    writer.add(pageTree(pageCount));
     writer.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    writer.addPage(coverContent(path, pages.size()));
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        writer.addPage(framedContent(pages[i], i, pages.size()));
+    const PdfPage cover = coverContent(path, pageCount);
+    writer.addPage({cover});
+    for (std::size_t i = 0; i < pageCount; ++i) {
+        std::string_view page;
+        if (!pageAt(i, page)) {
+            return false;
+        }
+        writer.addPage({kFramePrefix, page, frameSuffix(i, pageCount)});
     }
     return writer.finish();
 }
@@ -121,6 +143,14 @@ bool isNonEmptyFile(const std::filesystem::path& path) {
     return !ec && size > 0;
 }
 
+bool writeDocument(const std::string& path, std::size_t pageCount, const PdfPageReader& pageAt) {
+    std::string error;
+    const bool written = replaceFileWith(
+        path, [&](ReplacementFile& out) { return writePdfObjects(out, path, pageCount, pageAt); },
+        error);
+    return written && isNonEmptyFile(path);
+}
+
 } // namespace
 
 std::optional<std::string> pdfCrossReferenceEntry(std::uint64_t offset) {
@@ -132,10 +162,23 @@ std::optional<std::string> pdfCrossReferenceEntry(std::uint64_t offset) {
 }
 
 bool writePdfDocument(const PdfPageList& pages, const std::string& path) {
-    const std::optional<std::string> bytes = pdfDocumentBytes(pages, path);
-    std::string error;
-    if (!bytes || !replaceFileContents(path, *bytes, error)) {
+    return writeDocument(path, pages.size(), [&pages](std::size_t index, std::string_view& page) {
+        page = pages[index];
+        return true;
+    });
+}
+
+bool writePdfDocument(PdfPageSpool& pages, const std::string& path) {
+    if (!pages.good()) {
         return false;
     }
-    return isNonEmptyFile(path);
+    std::string buffer;
+    return writeDocument(path, pages.size(),
+                         [&pages, &buffer](std::size_t index, std::string_view& page) {
+                             if (!pages.read(index, buffer)) {
+                                 return false;
+                             }
+                             page = buffer;
+                             return true;
+                         });
 }

@@ -3,23 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-double plotX(const PdfPlotBox& box, double t) {
-    double fraction = box.timeSpan > 0.0 ? t / box.timeSpan : 0.0;
-    if (std::isnan(fraction)) {
-        fraction = 0.0;
-    }
-    fraction = std::clamp(fraction, 0.0, 1.0);
-    return box.xLeft + fraction * (box.xRight - box.xLeft);
-}
-
-double plotY(const PdfPlotBox& box, double v) {
-    return box.yBottom +
-           (v - box.valueMin) * (box.yTop - box.yBottom) / (box.valueMax - box.valueMin);
-}
-
-bool edgesArePlottable(std::span<const double> edges, std::size_t valueCount) {
+bool pdfSeriesEdgesArePlottable(std::span<const double> edges, std::size_t valueCount) {
     if (valueCount == 0 || edges.size() != valueCount + 1) {
         return false;
     }
@@ -31,18 +15,40 @@ bool edgesArePlottable(std::span<const double> edges, std::size_t valueCount) {
     return true;
 }
 
-} // namespace
+double pdfPlotX(const PdfPlotBox& box, double t) {
+    double fraction = box.timeSpan > 0.0 ? t / box.timeSpan : 0.0;
+    if (std::isnan(fraction)) {
+        fraction = 0.0;
+    }
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    return box.xLeft + fraction * (box.xRight - box.xLeft);
+}
+
+double pdfPlotY(const PdfPlotBox& box, double v) {
+    return box.yBottom +
+           (v - box.valueMin) * (box.yTop - box.yBottom) / (box.valueMax - box.valueMin);
+}
+
+void appendPdfSegment(PdfPage& page, double x0, double y0, double x1, double y1) {
+    appendPdfNumber(page, x0);
+    page += ' ';
+    appendPdfNumber(page, y0);
+    page += " m ";
+    appendPdfNumber(page, x1);
+    page += ' ';
+    appendPdfNumber(page, y1);
+    page += " l S\n";
+}
 
 void emitPdfSegment(const PdfPlotBox& box, double t0, double u0, double t1, double u1) {
-    const double x0 = plotX(box, t0);
-    const double y0 = plotY(box, u0);
-    const double x1 = plotX(box, t1);
-    const double y1 = plotY(box, u1);
+    const double x0 = pdfPlotX(box, t0);
+    const double y0 = pdfPlotY(box, u0);
+    const double x1 = pdfPlotX(box, t1);
+    const double y1 = pdfPlotY(box, u1);
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) {
         return;
     }
-    box.page += pdfNumber(x0) + ' ' + pdfNumber(y0) + " m " + pdfNumber(x1) + ' ' + pdfNumber(y1) +
-                " l S\n";
+    appendPdfSegment(box.page, x0, y0, x1, y1);
 }
 
 void plotPdfSeries(std::span<const double> edges, std::span<const double> values, bool bars,
@@ -54,7 +60,7 @@ void plotPdfSeries(std::span<const double> edges, std::span<const double> values
 
 void plotPdfSeries(std::span<const double> edges, std::span<const double> values, bool bars,
                    const PdfSegmentEmitter& emit) {
-    if (!edgesArePlottable(edges, values.size())) {
+    if (!pdfSeriesEdgesArePlottable(edges, values.size())) {
         return;
     }
     for (std::size_t i = 0; i < values.size(); ++i) {

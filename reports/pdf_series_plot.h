@@ -20,9 +20,19 @@ struct PdfPlotBox {
     double valueMax = 0.0;
 };
 
+// The page coordinates of a time (h) and a value.
+double pdfPlotX(const PdfPlotBox& box, double t);
+double pdfPlotY(const PdfPlotBox& box, double v);
+
+// Appends "x0 y0 m x1 y1 l S\n", a stroked segment between two points of the page.
+void appendPdfSegment(PdfPage& page, double x0, double y0, double x1, double y1);
+
 // Appends "x0 y0 m x1 y1 l S\n" for the segment (t0, u0)-(t1, u1). A segment with a mapped
 // coordinate that is not finite is skipped: viewers reject the whole page otherwise.
 void emitPdfSegment(const PdfPlotBox& box, double t0, double u0, double t1, double u1);
+
+// Whether edges.size() == valueCount + 1 > 1 and the edges are finite and strictly increasing.
+bool pdfSeriesEdgesArePlottable(std::span<const double> edges, std::size_t valueCount);
 
 // Receives one segment in (time, value) coordinates.
 using PdfSegmentEmitter = std::function<void(double t0, double u0, double t1, double u1)>;

@@ -6,11 +6,10 @@
 #include "reports/event_log_pages.h"
 #include "reports/number_format.h"
 #include "reports/pdf_document_writer.h"
+#include "reports/report_files.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -20,41 +19,6 @@ bool isScenarioNameByte(char c) {
     // Explicit ranges: bytes above 127 (UTF-8) are never letters here.
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
            (byte >= '0' && byte <= '9') || c == '-' || c == '_';
-}
-
-std::string zeroPadded(long value, int width) {
-    std::string digits = std::to_string(value);
-    if (digits.size() < static_cast<std::size_t>(width)) {
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    }
-    return digits;
-}
-
-// The local time as YYYYMMDD_hhmmss_mmm.
-std::string localTimeStamp() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const long milliseconds = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
-        1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return zeroPadded(local.tm_year + 1900L, 4) + zeroPadded(local.tm_mon + 1L, 2) +
-           zeroPadded(local.tm_mday, 2) + "_" + zeroPadded(local.tm_hour, 2) +
-           zeroPadded(local.tm_min, 2) + zeroPadded(local.tm_sec, 2) + "_" +
-           zeroPadded(milliseconds, 3);
-}
-
-// An existing folder counts as made.
-bool makeFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directory(folder, ec);
-    return std::filesystem::is_directory(folder, ec);
-}
-
-bool pathIsTaken(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 void writeRunSummary(EventLogPages& pages, const std::string& scenario, const std::string& stamp,
@@ -149,14 +113,6 @@ double eventLineTime(std::string_view line) {
     return time;
 }
 
-std::filesystem::path unusedPdfPath(const std::filesystem::path& folder, const std::string& stem) {
-    std::filesystem::path path = folder / (stem + ".pdf");
-    for (int counter = 2; pathIsTaken(path); ++counter) {
-        path = folder / (stem + "_" + std::to_string(counter) + ".pdf");
-    }
-    return path;
-}
-
 bool writeSimulationEventLogPdf(const std::string& statusText, double completedTime) {
     std::error_code ec;
     const std::filesystem::path workspace = std::filesystem::current_path(ec);
@@ -165,17 +121,17 @@ bool writeSimulationEventLogPdf(const std::string& statusText, double completedT
         return false;
     }
     const std::filesystem::path results = workspace / "Results";
-    if (!makeFolder(results)) {
+    if (!makeReportFolder(results)) {
         g_eventLogLocation = results.string();
         return false;
     }
     const std::filesystem::path logFolder = results / "Simulation_Log";
-    if (!makeFolder(logFolder)) {
+    if (!makeReportFolder(logFolder)) {
         g_eventLogLocation = logFolder.string();
         return false;
     }
     const std::string scenario = eventLogScenarioName(g_projectPath);
-    const std::string stamp = localTimeStamp();
+    const std::string stamp = localTimeStamp(true);
     const std::filesystem::path target =
         unusedPdfPath(logFolder, scenario + "_Simulation_Log_" + stamp);
     g_eventLogLocation = target.string();

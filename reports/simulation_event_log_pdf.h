@@ -2,7 +2,6 @@
 
 // The event-log PDF that every run leaves under Results/Simulation_Log of the workspace.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,6 +15,3 @@ std::string eventLogScenarioName(const std::string& projectPath);
 
 // The time of an event line's leading "t=" number; 0 when it has none.
 double eventLineTime(std::string_view line);
-
-// folder/stem.pdf, or folder/stem_2.pdf, _3 ... when that name is taken.
-std::filesystem::path unusedPdfPath(const std::filesystem::path& folder, const std::string& stem);

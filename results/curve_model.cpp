@@ -179,6 +179,16 @@ bool cumulativeCurveFixup(CurveRecord& curve) {
     return toBoundarySamples(curve, 0.0);
 }
 
+const std::array<std::string, 6>& graphQuantityLabels() {
+    static const std::array<std::string, 6> labels = {"Power [kW]",
+                                                      "Financial rate [EUR/h]",
+                                                      "Cumulative energy [kWh]",
+                                                      "Cumulative financial amount [EUR]",
+                                                      "State of Charge [%]",
+                                                      "All Applicable Graphs - Dashboard"};
+    return labels;
+}
+
 bool makeCurveFromSamples(CurveRecord& out, const std::vector<double>& times,
                           const std::vector<double>& values, double step, double duration,
                           int quantity, double initialValue) {

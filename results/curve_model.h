@@ -6,6 +6,7 @@
 #include "results/series_values.h"
 #include "results/shared_list.h"
 
+#include <array>
 #include <limits>
 #include <span>
 #include <string>
@@ -25,6 +26,11 @@ constexpr TemporalType DiscreteInterval = 5;   // a discrete state that holds ov
 // The chart quantities that makeCurveFromSamples distinguishes; any other value is a rate.
 constexpr int kCumulativeEnergyQuantity = 2;
 constexpr int kStateOfChargeQuantity = 4;
+constexpr int kDashboardQuantity = 5;
+
+// The labels of the graph quantities 0 to 5: power, financial rate, cumulative energy,
+// cumulative amount, state of charge and the dashboard of all applicable graphs.
+const std::array<std::string, 6>& graphQuantityLabels();
 
 // The curves of one run's catalogues share its one time grid and boundary list, and show the
 // values of the series they come from; all three are read-only handles.

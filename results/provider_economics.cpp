@@ -1,5 +1,6 @@
 #include "results/provider_economics.h"
 
+#include "engine/configuration_state.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
@@ -89,7 +90,29 @@ bool deriveProviderEconomics() {
     return true;
 }
 
+// A window keeps its own copy of what it shows, so that it still shows it after the results
+// are cleared.
+EntityTrace ownedTrace(const SeriesRecord& series) {
+    EntityTrace trace;
+    trace.name = series.name;
+    trace.hub = series.hub;
+    trace.kind = series.kind;
+    trace.tariff = series.tariff;
+    trace.power = series.power.toVector();
+    trace.soc = series.soc.toVector();
+    return trace;
+}
+
+ProviderEconomicsWindowOpener& windowOpener() {
+    static ProviderEconomicsWindowOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void installProviderEconomicsWindowOpener(ProviderEconomicsWindowOpener opener) {
+    windowOpener() = std::move(opener);
+}
 
 std::shared_ptr<const std::vector<ProviderSeries>> keptProviderSeries() {
     return resultStore().kept<std::vector<ProviderSeries>>("provider series", makeProviderSeries);
@@ -104,5 +127,43 @@ void showProviderEconomicsGraphs(bool deriveOnly) {
     if (deriveOnly) {
         return;
     }
-    // The graph windows belong to the classic result windows, which are not built yet.
+    if (g_providerEconomicsSeries.empty()) {
+        notifyUser("No Provider traces are available.");
+        return;
+    }
+    if (windowOpener()) {
+        windowOpener()();
+    }
+}
+
+std::unique_ptr<GraphWindowState>
+providerEconomicsWindowState(const std::vector<int>& positions,
+                             const std::vector<std::string>& expectedLabels) {
+    if (!completedRunAvailable() || positions.size() != expectedLabels.size()) {
+        return nullptr;
+    }
+    auto state = std::make_unique<GraphWindowState>();
+    state->series.reserve(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const int position = positions[i];
+        if (position < 0 ||
+            static_cast<std::size_t>(position) >= g_providerEconomicsSeries.size() ||
+            g_providerEconomicsSeries[static_cast<std::size_t>(position)].name !=
+                expectedLabels[i]) {
+            return nullptr;
+        }
+        state->series.push_back(
+            ownedTrace(g_providerEconomicsSeries[static_cast<std::size_t>(position)]));
+        state->selected.push_back(static_cast<int>(i));
+    }
+    state->intervalStarts.reserve(g_intervals.size());
+    for (const IntervalRecord& interval : g_intervals) {
+        state->intervalStarts.push_back(interval.start);
+    }
+    state->quantity = 0;
+    state->timeSpan = g_duration;
+    // The window is headed by its highest family flag: these are HUB economics in EUR and
+    // EUR/kWh, not stability diagnostics.
+    state->hubEconomicsFamily = true;
+    return state;
 }

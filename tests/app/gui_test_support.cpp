@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFont>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,6 +41,16 @@ public:
                            home->path() + "/.config");
         application = std::make_unique<QApplication>(argc, argv);
         setApplicationIdentity();
+        defaultFont = QApplication::font();
+        defaultPalette = QApplication::palette();
+    }
+
+    // What a test that applies the program's look or a theme leaves behind is undone after
+    // it, so dialog sizes and colours do not depend on the order the tests run in.
+    void restoreDefaultLook() const {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(defaultFont);
+        QApplication::setPalette(defaultPalette);
     }
 
     void TearDown() override {
@@ -52,6 +64,8 @@ private:
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<QApplication> application;
+    QFont defaultFont;
+    QPalette defaultPalette;
 };
 
 GuiEnvironment* const g_environment =
@@ -70,6 +84,7 @@ void GuiFixture::SetUp() {
 }
 
 void GuiFixture::TearDown() {
+    g_environment->restoreDefaultLook();
     QDir::setCurrent(savedCurrentPath);
     QSettings().clear();
     EngineFixture::TearDown();

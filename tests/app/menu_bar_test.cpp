@@ -43,8 +43,7 @@ QStringList describeMenu(Window& window, const QString& title) {
 }
 
 QStringList powerAndEconomics(const QString& kind) {
-    return {kind,          "  Power",      "    Graphs...", "    Reports... (off)",
-            "  Economics", "    Graphs..."};
+    return {kind, "  Power", "    Graphs...", "    Reports...", "  Economics", "    Graphs..."};
 }
 
 TEST_F(MenuBarTest, MenuTitlesInOrder) {
@@ -82,19 +81,19 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Stop Simulation (use running dialog) (off)"}));
 
     QStringList results = {"Graphical Event Timeline... (off)", "Scenario Results Dashboard...",
-                           "Report Settings... (off)"};
+                           "Report Settings..."};
     for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
                              "External Providers", "Transmission Lines", "Topology"}) {
         results << powerAndEconomics(kind);
     }
     results << "Generate All"
-            << "  Power (off)";
+            << "  Power";
     EXPECT_EQ(describeMenu(window, "Results"), results);
     EXPECT_EQ(describeMenu(window, "Tools"),
               QStringList({"Network Health and Diagnostics... (off)",
                            "Energy Balance and Conservation Auditor... (off)",
                            "Economic Balance Auditor... (off)", "Stability", "  Graphs...",
-                           "  Reports... (off)"}));
+                           "  Reports..."}));
     EXPECT_EQ(
         describeMenu(window, "Help"),
         QStringList({"EZU Documentation...", "Getting Started...", "Example Scenario Library...",

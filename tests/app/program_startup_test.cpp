@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 class ProgramStartupTest : public GuiFixture {
@@ -74,6 +76,10 @@ TEST_F(ProgramStartupTest, FirstStartUsesTheDefaultWorkspaceWithoutAsking) {
     EXPECT_EQ(QCoreApplication::applicationVersion(), "2.6.01");
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_EQ(QApplication::font().pointSize(), 10);
+    // A write past the file size limit fails instead of ending the program.
+    struct sigaction fileSize {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &fileSize), 0);
+    EXPECT_EQ(fileSize.sa_handler, SIG_IGN);
 }
 
 TEST_F(ProgramStartupTest, CancellingTheWorkspaceChoiceEndsWithExitCodeOne) {

@@ -134,6 +134,25 @@ TEST_F(ProjectCommandsTest, SaveFailures) {
     EXPECT_TRUE(unwritable.texts().last().startsWith("Cannot save project."));
     EXPECT_TRUE(ezuProjectPath().empty());
     EXPECT_TRUE(ezuScenarioNotes().empty());
+
+    // A project file made read-only since it was loaded is not replaced by a plain save.
+    const QString readOnly = path("read-only.orx");
+    std::string message;
+    ASSERT_TRUE(ezuSaveProject(readOnly.toStdString(), "kept", message)) << message;
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile before(readOnly);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    DialogScript refusedReadOnly;
+    refusedReadOnly.then(acceptTextInput("new notes")).then(pressButton(QMessageBox::Ok));
+    refusedReadOnly.run([&] { saveConfigurationDialog(&window, false); });
+    EXPECT_EQ(refusedReadOnly.titles().last(), "Save failed");
+    EXPECT_EQ(refusedReadOnly.texts().last(),
+              "Cannot save project.\nThe file is read-only: " + readOnly);
+    QFile after(readOnly);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), kept);
+    EXPECT_EQ(QString::fromStdString(ezuScenarioNotes()), "kept");
 }
 
 TEST_F(ProjectCommandsTest, LoadShowsTheNotesOrTheEngineError) {

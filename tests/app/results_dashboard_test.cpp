@@ -1,6 +1,7 @@
 #include "app/results_dashboard.h"
 
 #include "app/main_window.h"
+#include "app/power_report_commands.h"
 #include "bench/synthetic_results.h"
 #include "dialog_test_helpers.h"
 #include "engine/results_state.h"
@@ -25,7 +26,13 @@
 
 namespace {
 
-class ResultsDashboardTest : public GuiFixture {};
+class ResultsDashboardTest : public WorkspaceGuiFixture {
+protected:
+    void TearDown() override {
+        setPowerReportRunner(nullptr);
+        WorkspaceGuiFixture::TearDown();
+    }
+};
 
 // "title" for a section title, "name=value" for a card, by grid row; empty cells left out.
 QStringList describeGrid(QWidget* grid) {
@@ -130,7 +137,12 @@ TEST_F(ResultsDashboardTest, ShowsTheMetricsAndLeadsToTheGraphs) {
     Window window;
     QStringList labels;
     QStringList buttons;
-    bool reportsEnabled = true;
+    std::vector<unsigned int> reportKinds;
+    setPowerReportRunner([&](unsigned int kind, bool quiet) {
+        EXPECT_TRUE(quiet);
+        reportKinds.push_back(kind);
+        return true;
+    });
     std::size_t topologyCurves = 0;
     std::size_t consumerCurves = 0;
     QStringList opened;
@@ -153,25 +165,23 @@ TEST_F(ResultsDashboardTest, ShowsTheMetricsAndLeadsToTheGraphs) {
                       }
                       for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                           buttons << button->text();
-                          if (button->text() == "Power reports") {
-                              reportsEnabled = button->isEnabled();
-                          }
                       }
                       clickButton(dialog, "Power graphs");
                       clickButton(dialog, "Economics graphs");
                       clickButton(dialog, "Stability graphs");
+                      clickButton(dialog, "Power reports");
                       clickButton(dialog, "Close");
                   });
-    EXPECT_EQ(
-        opened,
-        QStringList({"Scenario Results Dashboard", "Results graphs \u2014 multiple selection",
-                     "Results graphs \u2014 multiple selection", "Stability / Graph Selection"}));
+    EXPECT_EQ(opened,
+              QStringList({"Scenario Results Dashboard", "Results graphs \u2014 multiple selection",
+                           "Results graphs \u2014 multiple selection",
+                           "Stability / Graph Selection", "PDF reports"}));
     EXPECT_EQ(topologyCurves, buildSeriesCatalogue(6, false).size());
     EXPECT_EQ(consumerCurves, buildSeriesCatalogue(2, true).size());
     EXPECT_EQ(buttons, QStringList({"Power graphs", "Economics graphs", "Stability graphs",
                                     "Power reports", "Close"}));
-    // The power reports command is not part of the program yet.
-    EXPECT_FALSE(reportsEnabled);
+    // Every kind the synthetic network has something for, in one batch.
+    EXPECT_EQ(reportKinds, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(labels.contains("Untitled scenario | Completed simulation"));
     EXPECT_TRUE(labels.filter("Inter-HUB transfers count every hop").size() == 1);
 }

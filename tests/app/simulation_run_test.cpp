@@ -1,9 +1,12 @@
 #include "app/main_window.h"
 #include "app/simulate_command.h"
 #include "app/workspace.h"
+#include "engine/available_memory.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
+#include "engine/run_memory_estimate.h"
 #include "gui_test_support.h"
+#include "support/network_builder.h"
 
 #include <QDir>
 #include <QLabel>
@@ -54,6 +57,34 @@ TEST_F(SimulationRunTest, CompletedRunShowsItsLogAndResultsAvailable) {
     ASSERT_EQ(pdfs.size(), 1);
     EXPECT_TRUE(pdfs.first().startsWith("Unsaved_Scenario_Simulation_Log_"));
     EXPECT_TRUE(log.contains(pdfs.first()));
+}
+
+// Refused before anything is allocated: the log says why, no event-log PDF, status back to Ready.
+TEST_F(SimulationRunTest, ARunTooLargeForTheMachineIsRefusedInTheLog) {
+    installLargestNetwork();
+    if (availableMemoryBytes() > estimateRunMemory(g_configuration, kMaxIntervals).total()) {
+        GTEST_SKIP() << "this machine has room for the largest run";
+    }
+    const ConfigurationAggregate before = g_configuration;
+    Window window;
+    window.show();
+    DialogScript script;
+    // Refused before the first interval, the run lets no event through while its progress dialog
+    // is up: the log is the only dialog a user gets to answer.
+    script.then([](QWidget* dialog) { rejectDialog()(dialog); });
+    script.run([&] { window.simulate(); });
+
+    EXPECT_EQ(script.titles().last(), "Simulation execution log");
+    const QString log = script.texts().last();
+    EXPECT_TRUE(log.startsWith("SIMULATION NOT STARTED - NOT ENOUGH MEMORY\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.endsWith("\nResults root: " + resultsRootPath())) << log.toStdString();
+    EXPECT_FALSE(log.contains("Simulation Event Log"));
+    EXPECT_EQ(window.stateStatusLabel()->text(), "Ready");
+    EXPECT_FALSE(window.isBusy());
+    EXPECT_TRUE(g_configuration == before);
+    EXPECT_TRUE(
+        QDir(resultsRootPath() + "/Simulation_Log").entryList({"*.pdf"}, QDir::Files).isEmpty());
 }
 
 TEST_F(SimulationRunTest, StopDuringARunDiscardsItsResults) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -115,6 +117,54 @@ TEST_F(WorkspaceTest, LockedWorkspaceIsRefusedAndThePreviousOneStays) {
               "Workspace is locked or unavailable. Select a different workspace: " + asGiven);
     EXPECT_EQ(QDir::currentPath(), QFileInfo(first).canonicalFilePath());
     EXPECT_FALSE(lockIsFree(first));
+}
+
+// Writes the workspace's lock file with `content`, last changed `ageSeconds` ago.
+void placeLockFile(const QString& workspace, const QByteArray& content, int ageSeconds) {
+    const QString path = QDir(workspace).filePath(".ezu-workspace.lock");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    std::filesystem::last_write_time(path.toStdString(),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::seconds(ageSeconds));
+}
+
+// What a power cut right after the lock's creation leaves: an empty file, which names no owner.
+TEST_F(WorkspaceTest, AnOwnerlessLockFileIsTakenOverOnceAMinuteOld) {
+    const QByteArray otherHost = "4242\nezu\nsome-other-host\n";
+    const struct {
+        const char* name;
+        QByteArray content;
+        int ageSeconds;
+        bool taken;
+    } cases[] = {
+        {"EmptyAndOld", "", 120, true},
+        {"EmptyAndFresh", "", 5, false},
+        {"UnreadableAndOld", "not a lock\n", 120, true},
+        {"OtherHostAndOld", otherHost, 3600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ws = folder(c.name);
+        placeLockFile(ws, c.content, c.ageSeconds);
+        QString error;
+        EXPECT_EQ(activateWorkspace(ws, error), c.taken) << error.toStdString();
+        releaseWorkspace();
+    }
+}
+
+TEST_F(WorkspaceTest, ALockOfALiveProcessHoldsWhateverItsAge) {
+    const QString ws = folder("held");
+    QLockFile holder(QDir(ws).filePath(".ezu-workspace.lock"));
+    ASSERT_TRUE(holder.tryLock(0));
+    std::filesystem::last_write_time(QDir(ws).filePath(".ezu-workspace.lock").toStdString(),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(1));
+    QString error;
+    EXPECT_FALSE(activateWorkspace(ws, error));
+    EXPECT_EQ(error, "Workspace is locked or unavailable. Select a different workspace: " + ws);
 }
 
 TEST_F(WorkspaceTest, ChangingWorkspaceReleasesTheOldLock) {

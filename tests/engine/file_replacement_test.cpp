@@ -6,19 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> folderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(FileReplacementTest, ReplacesTheFileWhole) {
     TempFolder folder;
@@ -75,6 +68,30 @@ TEST(FileReplacementTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"project.orx"});
 }
 
+TEST(FileReplacementTest, WrittenPiecesMakeTheFileAndAProducerThatGivesUpLeavesTheOldOne) {
+    TempFolder folder;
+    const std::string path = folder.file("report.pdf");
+    std::string error;
+    // More than the write buffer, so that both the buffered and the direct path are taken.
+    const std::string large(3 << 20, 'x');
+    ASSERT_TRUE(replaceFileWith(
+        path,
+        [&](ReplacementFile& file) {
+            return file.write("head ") && file.write(large) && file.write(" tail") &&
+                   file.size() == large.size() + 10;
+        },
+        error))
+        << error;
+    EXPECT_EQ(readFileBytes(path), "head " + large + " tail");
+
+    error.clear();
+    EXPECT_FALSE(replaceFileWith(
+        path, [](ReplacementFile& file) { return file.write("partial") && false; }, error));
+    EXPECT_EQ(error, "") << "giving up is the producer's own decision, not a system error";
+    EXPECT_EQ(readFileBytes(path), "head " + large + " tail");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"report.pdf"});
+}
+
 TEST(FileReplacementTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {
     TempFolder folder;
     const fs::path real = folder.path() / "real.orx";
@@ -88,6 +105,25 @@ TEST(FileReplacementTest, KeepsPermissionsAndReplacesWhatALinkPointsTo) {
     EXPECT_EQ(readFileBytes(real.string()), "new");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// The owner can be handed to another user only with the privilege to do so.
+TEST(FileReplacementTest, KeepsOwnerAndGroupWhereTheSystemAllows) {
+    TempFolder folder;
+    const std::string path = folder.file("project.orx");
+    writeTextFile(path, "old");
+    if (chown(path.c_str(), 4321, 4322) != 0) {
+        GTEST_SKIP() << "no privilege to give a file away";
+    }
+    chmod(path.c_str(), 0640);
+    std::string error;
+    ASSERT_TRUE(replaceFileContents(path, "new", error)) << error;
+    struct stat replaced {};
+    ASSERT_EQ(stat(path.c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_uid, 4321u);
+    EXPECT_EQ(replaced.st_gid, 4322u);
+    EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFileBytes(path), "new");
 }
 
 } // namespace

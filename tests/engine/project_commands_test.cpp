@@ -5,11 +5,17 @@
 #include "engine/results_state.h"
 #include "engine/rule_check.h"
 #include "engine/run_status.h"
+#include "support/child_process.h"
 #include "support/engine_fixture.h"
 #include "support/temp_folder.h"
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -147,6 +153,78 @@ TEST_F(ProjectCommandsTest, AFailedWriteKeepsNotesPathAndTheOldFile) {
     EXPECT_FALSE(ezuSaveProject(folderPath, "new notes", message));
     EXPECT_TRUE(std::filesystem::is_directory(folderPath));
     EXPECT_EQ(ezuScenarioNotes(), "saved notes");
+}
+
+// Files in the project's folder, to show that a refused or failed save left no temporary.
+std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What a refused save must leave: the message, the old file, no temporary, notes and path.
+void expectSaveRefused(const std::string& target, const std::string& reason,
+                       const std::filesystem::path& folder,
+                       const std::vector<std::string>& entriesBefore) {
+    g_scenarioNotes = "before";
+    g_projectPath = "/before.orx";
+    g_unsavedChanges = true;
+    std::string message;
+    EXPECT_FALSE(ezuSaveProject(target, "new notes", message));
+    EXPECT_EQ(message, "Cannot save project.\n" + reason + target);
+    EXPECT_EQ(folderEntries(folder), entriesBefore);
+    EXPECT_EQ(ezuScenarioNotes(), "before");
+    EXPECT_EQ(ezuProjectPath(), "/before.orx");
+    EXPECT_TRUE(ezuHasUnsavedChanges());
+}
+
+// Judged by the mode, so the superuser, whom permissions do not stop, is refused as well.
+TEST_F(ProjectCommandsTest, AReadOnlyOrSpecialTargetIsRefused) {
+    writeTextFile(path, "read-only project\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const std::string fifo = folder.file("pipe.orx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::string> entries = folderEntries(folder.path());
+
+    expectSaveRefused(path, "The file is read-only: ", folder.path(), entries);
+    EXPECT_EQ(readFileBytes(path), "read-only project\n");
+    expectSaveRefused(fifo, "Not a regular file: ", folder.path(), entries);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // A device node needs the privilege to make one.
+    const std::string device = folder.file("null.orx");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        expectSaveRefused(device, "Not a regular file: ", folder.path(),
+                          folderEntries(folder.path()));
+        EXPECT_TRUE(std::filesystem::is_character_file(device));
+    }
+}
+
+// The default action of SIGXFSZ ends the process, so the save runs in a child that keeps it.
+TEST_F(ProjectCommandsTest, ASaveBeyondTheFileSizeLimitFailsWithItsReason) {
+    writeTextFile(path, "old project\n");
+    g_scenarioNotes = "before";
+    const ChildOutcome outcome = runInChildProcess([this] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 64;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string message;
+        const bool saved = ezuSaveProject(path, "new notes", message);
+        return message + (!saved && ezuScenarioNotes() == "before" ? "" : " (state changed)");
+    });
+    EXPECT_TRUE(outcome.exitedNormally) << "the save ended the process";
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.report.rfind("Cannot save project.\nCannot write ", 0), 0u) << outcome.report;
+    EXPECT_NE(outcome.report.find(": File too large"), std::string::npos) << outcome.report;
+    EXPECT_EQ(readFileBytes(path), "old project\n");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"scenario.orx"});
 }
 
 TEST_F(ProjectCommandsTest, ResultsAreAvailableOnlyWhenValidAndRecorded) {

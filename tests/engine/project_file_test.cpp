@@ -4,10 +4,13 @@
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "engine/rule_check.h"
+#include "support/child_process.h"
 #include "support/engine_fixture.h"
 #include "support/temp_folder.h"
 
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,6 +105,18 @@ protected:
         return readProjectFile(path, message);
     }
 
+    // Reads the file at `path` over the previous project in a child with `room` bytes to spare;
+    // the report is the message, marked when the read succeeded or changed anything.
+    ChildOutcome readWithMemoryLimit(std::size_t room) {
+        installPreviousProject();
+        return runWithMemoryLimit(room, [this] {
+            const EngineState before;
+            std::string message;
+            const bool read = readProjectFile(path, message);
+            return message + (!read && EngineState{} == before ? "" : " (state changed)");
+        });
+    }
+
     // A loaded project with results, so that a refused read has something to keep.
     static void installPreviousProject() {
         g_configuration.hubs.resize(3);
@@ -140,6 +155,26 @@ TEST_P(MalformedProjectTest, IsRefusedWithItsMessageAndChangesNothing) {
 }
 
 const std::string kLongHex(162, 'A');
+
+// The default file with `count` more Providers in HUB 1, then the lines `after`.
+std::string withExtraProviders(int count, const std::vector<std::string>& after = {}) {
+    std::vector<std::string> extra;
+    for (int i = 0; i < count; ++i) {
+        extra.push_back("R|0|0|Extra" + std::to_string(i) + "|1|1|0|1|1");
+    }
+    extra.insert(extra.end(), after.begin(), after.end());
+    return insertedAfter(7, extra);
+}
+
+// HUB 1's Consumer with a profile of `count` samples one hour apart, then the lines `after`.
+std::string withConsumerSamples(int count, const std::vector<std::string>& after = {}) {
+    std::vector<std::string> samples = {"PER|0|1|0|" + std::to_string(count - 1)};
+    for (int i = 0; i < count; ++i) {
+        samples.push_back("S|0|1|0|" + std::to_string(i) + "|1");
+    }
+    samples.insert(samples.end(), after.begin(), after.end());
+    return insertedAfter(19, samples);
+}
 
 const MalformedCase kMalformedCases[] = {
     {"WrongMagic", withLine(1, "ORX_ENERGY|009"), "Not a v0.10 project"},
@@ -201,6 +236,9 @@ const MalformedCase kMalformedCases[] = {
     {"LinePolicyTwo", withLine(20, "L|0|1|50|0.98|10|50|0.98|2"), near(20)},
     {"LineEfficiencyAboveOne", withLine(20, "L|0|1|50|1.5|10|50|0.98|1"), near(20)},
     {"LineWithSevenFields", withLine(20, "L|0|1|50|0.98|10|50|0.98"), near(20)},
+    {"LineWithTenFields", withLine(20, "L|0|1|50|0.98|10|50|0.98|1|1"), near(20)},
+    {"RecordOfManyBars", insertedAfter(7, {"R" + std::string(100000, '|')}), near(8)},
+    {"LineOfBarsOnly", insertedAfter(7, {std::string(100000, '|')}), near(8)},
     {"HubEventOfMissingHub", insertedAfter(20, {"E|2|0|1|0.5"}), near(21)},
     {"PerformanceEventOfConsumer", insertedAfter(20, {"EPEN|0|1|0|1"}), near(21)},
     {"PerformanceEventOfMissingProvider", insertedAfter(20, {"EPEN|0|0|1|1"}), near(21)},
@@ -215,6 +253,11 @@ const MalformedCase kMalformedCases[] = {
      "Event references a missing supply entity"},
     {"HubEventEndingBeforeItStarts", insertedAfter(20, {"E|0|5|1|0.5"}), "Invalid power event #1"},
     {"LineToMissingHub", withLine(20, "L|0|5|50|0.98|10|50|0.98|1"), "Invalid inter-HUB link #1"},
+    // Reading stops at the record past the limit, with the rule check's text, before the
+    // malformed line after it.
+    {"TwoHundredAndOneProviders", withExtraProviders(201, {"BROKEN"}), "Too many resources"},
+    {"TenThousandAndOneSamples", withConsumerSamples(10001, {"BROKEN"}),
+     "Invalid profile period/sample count"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedProjectTest, ::testing::ValuesIn(kMalformedCases),
@@ -229,6 +272,64 @@ TEST_F(ProjectFileTest, UnreadablePathsCannotBeOpened) {
     EXPECT_FALSE(readProjectFile(folder.path().string(), message));
     EXPECT_EQ(message, "Cannot open project");
     EXPECT_TRUE(EngineState{} == before);
+}
+
+TEST_F(ProjectFileTest, OnlyRegularFilesAreRead) {
+    installPreviousProject();
+    const EngineState before;
+    const std::string fifo = folder.file("pipe.orx");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Neither waits for a writer nor reads without end.
+    for (const std::string& special : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
+        std::string message;
+        EXPECT_FALSE(readProjectFile(special, message)) << special;
+        EXPECT_EQ(message, "Cannot open project") << special;
+    }
+    EXPECT_TRUE(EngineState{} == before);
+
+    // A link to a regular file is read as that file.
+    writeTextFile(path, defaultText());
+    const std::string link = folder.file("link.orx");
+    std::filesystem::create_symlink(path, link);
+    std::string message;
+    EXPECT_TRUE(readProjectFile(link, message)) << message;
+}
+
+TEST_F(ProjectFileTest, DefaultNetworkWithTenThousandSamplesAndTwoHundredProvidersIsRead) {
+    std::string message;
+    ASSERT_TRUE(read(withConsumerSamples(10000), message)) << message;
+    EXPECT_EQ(g_hubs[0].consumers[0].profile.size(), 10000u);
+    ASSERT_TRUE(read(withExtraProviders(199), message)) << message;
+    EXPECT_EQ(g_hubs[0].providers.size(), 200u);
+}
+
+// The whole file and a split of its longest line into every "|" field once took about 21 times
+// the file; the reader now needs a small multiple of its longest line.
+TEST_F(ProjectFileTest, ALongLineIsRefusedWithinMemoryOfAFewTimesItsLength) {
+    if (!memoryLimitsApply()) {
+        GTEST_SKIP() << "address-space limits do not bind under AddressSanitizer";
+    }
+    const std::size_t lineBytes = 8u << 20;
+    writeTextFile(path, "ORX_ENERGY|010\nHUBS|1\nR" + std::string(lineBytes, '|') + "\nEND\n");
+    const ChildOutcome outcome = readWithMemoryLimit(6 * lineBytes);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+    EXPECT_EQ(outcome.report, near(3));
+}
+
+TEST_F(ProjectFileTest, ALoadThatRunsOutOfMemoryChangesNothing) {
+    if (!memoryLimitsApply()) {
+        GTEST_SKIP() << "address-space limits do not bind under AddressSanitizer";
+    }
+    // 100 Providers with 128 KB ids: each line is small, but together they need 12.8 MB.
+    std::string text = "ORX_ENERGY|010\nSIM|24|0.5|0|0.4\nHUBS|1\n";
+    for (int i = 0; i < 100; ++i) {
+        text += "R|0|0|" + std::string(128u << 10, static_cast<char>('a' + i % 26)) +
+                std::to_string(i) + "|1|1|0|1|1\n";
+    }
+    writeTextFile(path, text + "END\n");
+    const ChildOutcome outcome = readWithMemoryLimit(4u << 20);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+    EXPECT_EQ(outcome.report, kProjectReadMemoryText);
 }
 
 TEST_F(ProjectFileTest, DefaultNetworkIsWrittenAsExactlyItsLinesAndReadsBackEqual) {

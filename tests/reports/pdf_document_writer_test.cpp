@@ -121,14 +121,7 @@ protected:
     }
 
     // Names in the folder other than the expected ones: temporary files left behind.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return folderEntries(folder.path()); }
 };
 
 std::size_t numberAfter(const std::string& bytes, const std::string& key, std::size_t from) {

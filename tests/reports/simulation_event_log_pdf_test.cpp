@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
 #include "engine/recorded_results.h"
+#include "reports/report_files.h"
 #include "support/engine_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/pdf_tools.h"

@@ -81,4 +81,53 @@ TEST_F(ProviderEconomicsTest, WithoutResultsTheCatalogueStays) {
     EXPECT_TRUE(g_providerEconomicsSeries.empty());
 }
 
+TEST_F(ProviderEconomicsTest, WindowBranchOpensTheInstalledWindowOrSaysWhyNot) {
+    int opened = 0;
+    installProviderEconomicsWindowOpener([&] { ++opened; });
+    showProviderEconomicsGraphs(true);
+    EXPECT_EQ(opened, 0);
+    showProviderEconomicsGraphs(false);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(notices.empty());
+
+    g_entityTraces.pop_back();
+    clearDerivedResults(); // the recorded run changed in place
+    showProviderEconomicsGraphs(false);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(notices, std::vector<std::string>{"No Provider traces are available."});
+
+    // Headless, without an opener, the derivation is all that happens.
+    installProviderEconomicsWindowOpener(nullptr);
+    g_entityTraces.push_back(makeTrace("P1", 1, EntityKinds::Provider, {10, 4}, 0.15));
+    clearDerivedResults();
+    showProviderEconomicsGraphs(false);
+    EXPECT_EQ(g_providerEconomicsSeries.size(), 8u);
+}
+
+TEST_F(ProviderEconomicsTest, WindowStateCopiesOnlyTheChosenSeries) {
+    showProviderEconomicsGraphs(true);
+    const std::vector<std::string> labels = {g_providerEconomicsSeries[1].name,
+                                             g_providerEconomicsSeries[6].name};
+    const std::unique_ptr<GraphWindowState> state = providerEconomicsWindowState({1, 6}, labels);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->series.size(), 2u);
+    EXPECT_EQ(state->series[0].name, "P1 | Settlement tariff [EUR/kWh]");
+    EXPECT_EQ(state->series[1].power, (Values{-0.5, -0.3}));
+    EXPECT_EQ(state->selected, (std::vector<int>{0, 1}));
+    EXPECT_EQ(state->intervalStarts, (std::vector<double>{0.0, 1.0}));
+    EXPECT_EQ(state->timeSpan, 1.5);
+    EXPECT_EQ(state->quantity, 0);
+    EXPECT_TRUE(state->hubEconomicsFamily);
+    EXPECT_FALSE(state->stabilityFamily || state->externalSalesFamily ||
+                 state->lineEconomicsFamily || state->topologyFamily);
+
+    // A catalogue that changed under the selector, a position past its end, or results that
+    // are gone give no window.
+    EXPECT_EQ(providerEconomicsWindowState({1, 6}, {labels[1], labels[0]}), nullptr);
+    EXPECT_EQ(providerEconomicsWindowState({8}, {labels[0]}), nullptr);
+    EXPECT_EQ(providerEconomicsWindowState({-1}, {labels[0]}), nullptr);
+    g_resultsValid = false;
+    EXPECT_EQ(providerEconomicsWindowState({1, 6}, labels), nullptr);
+}
+
 } // namespace

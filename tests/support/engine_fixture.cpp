@@ -6,7 +6,9 @@
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "engine/stability_report_hook.h"
 #include "reports/entity_name_annotation.h"
+#include "results/provider_economics.h"
 #include "results/series_registry.h"
 
 void resetEngineState() {
@@ -18,6 +20,8 @@ void resetEngineState() {
     g_messageSink = nullptr;
     g_cancelCallback = nullptr;
     installEventPumpHook(nullptr);
+    installStabilityReportWriter(nullptr);
+    installProviderEconomicsWindowOpener(nullptr);
     g_quietMode = false;
     g_plainEntityLabels = false;
     g_runProgress = RunProgress{};

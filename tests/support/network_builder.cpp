@@ -33,3 +33,23 @@ ResourceRecord resource(const std::string& id, double power, double linkEfficien
     record.linkEfficiency = linkEfficiency;
     return record;
 }
+
+void installLargestNetwork() {
+    installEmptyHubs(kMaxHubs);
+    for (int h = 0; h < kMaxHubs; ++h) {
+        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
+            auto& list = hubResourceList(g_hubs[h], kind);
+            for (int i = 0; i < kMaxResourcesPerList; ++i) {
+                list.push_back(resource("R" + std::to_string(h) + "_" + std::to_string(kind) + "_" +
+                                            std::to_string(i),
+                                        1.0));
+            }
+        }
+        g_externalProviders[h] = {false, "", true, 10.0, 0.3, 10.0, 1.0};
+        for (int other = h + 1; other < kMaxHubs; ++other) {
+            addLine(h, other, 10.0, 1.0, 1.0);
+        }
+    }
+    g_timeStep = 0.25;
+    g_duration = 0.25 * kMaxIntervals;
+}

@@ -15,3 +15,7 @@ void addLine(int a, int b, double capacity, double efficiency, double length,
 
 // A resource whose power, link capacity and (Provider) Pmax are `power`.
 ResourceRecord resource(const std::string& id, double power, double linkEfficiency = 1.0);
+
+// The largest network the rule check accepts: 32 HUBs with 200 resources of each kind, every
+// External Provider enabled and a line between every two HUBs, for 100000 intervals of 0.25 h.
+void installLargestNetwork();

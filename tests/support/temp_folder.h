@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh empty folder under the system's temporary folder, removed with all its content.
 class TempFolder {
@@ -35,3 +36,6 @@ std::string readFileBytes(const std::filesystem::path& path);
 
 // Writes the bytes to a file, replacing it.
 void writeTextFile(const std::string& path, const std::string& bytes);
+
+// The names in the folder, sorted; empty when it is missing.
+std::vector<std::string> folderEntries(const std::filesystem::path& folder);

@@ -1,0 +1,195 @@
+#include "engine/run_memory_estimate.h"
+
+#include "reports/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct NetworkSize {
+    double hubs = 0;
+    double lines = 0;
+    double externals = 0; // enabled External Providers
+    double providers = 0;
+    double consumers = 0;
+    double batteries = 0;
+    double sinkers = 0;
+};
+
+NetworkSize networkSize(const ConfigurationAggregate& config) {
+    NetworkSize n;
+    n.hubs = static_cast<double>(config.hubs.size());
+    n.lines = static_cast<double>(config.lines.size());
+    for (const ExternalProviderRecord& external : config.externalProviders) {
+        n.externals += external.enabled ? 1.0 : 0.0;
+    }
+    for (const HubRecord& hub : config.hubs) {
+        n.providers += static_cast<double>(hub.providers.size());
+        n.consumers += static_cast<double>(hub.consumers.size());
+        n.batteries += static_cast<double>(hub.bStorage.size());
+        n.sinkers += static_cast<double>(hub.sinkers.size());
+    }
+    return n;
+}
+
+// A list of doubles on the heap: the values, the block's header and the list itself.
+double listBytes(double values) {
+    return 8.0 * values + 16.0 + 24.0;
+}
+
+// A derived series also carries its curve: label, record and handles. Beside the series the
+// kept builds hold what they share (served energies, shares, ledger totals), which the series
+// refer to: measured at about 4 % of the series' values.
+double derivedSeriesBytes(double intervals) {
+    return listBytes(intervals) + 0.04 * 8.0 * intervals + 4096.0;
+}
+
+// One interval record: its own size, five lists per HUB and five per line.
+double intervalRecordBytes(const NetworkSize& n) {
+    return 248.0 + 5.0 * (8.0 * n.hubs + 16.0) + (n.lines > 0 ? 5.0 * (8.0 * n.lines + 16.0) : 0.0);
+}
+
+// Recorded series, table by table, one value per interval.
+double recordedSeriesCount(const NetworkSize& n) {
+    const double entities = n.providers + n.consumers + n.batteries + n.sinkers + n.externals;
+    return entities          // the power trace of every entity
+           + n.batteries     // battery states of charge
+           + 5 * n.providers // Provider offer, sale, settlement price, compensation and value
+           + n.consumers     // Consumer settlement prices
+           + 7 * n.batteries // battery offer, expenditure, cost basis, revenue, inventory,
+                             // charged and discharged energy
+           + 1;              // procurement funding balance
+}
+
+// Event-log lines: Mode B logs one audit line per HUB and per line and one update line at each
+// plan; both modes are allowed one line per HUB and interval for routes, curtailment and the
+// events that come and go. Text lengths include the "t=... h | INFO | " head.
+struct EventLogLines {
+    double count = 0;
+    double textBytes = 0;
+};
+
+EventLogLines eventLogLines(const ConfigurationAggregate& config, const NetworkSize& n,
+                            double intervals) {
+    EventLogLines log;
+    log.count = n.hubs * intervals;
+    log.textBytes = 110.0 * log.count;
+    if (config.mode == 1) {
+        const double horizon = std::max(std::round(config.horizon / config.step), 1.0);
+        const double plans = std::ceil(intervals / horizon);
+        log.count += plans * (n.hubs + n.lines + 1);
+        log.textBytes += plans * (180.0 * n.hubs + 61.0 * n.lines + 95.0);
+    }
+    return log;
+}
+
+// A line is a string record with its text on the heap.
+double eventLogBytes(const EventLogLines& log) {
+    return 48.0 * log.count + log.textBytes;
+}
+
+// The pages and the document are both held while the PDF is written (measured: about 250 bytes
+// per line and three to four times its text).
+double eventLogDocumentBytes(const EventLogLines& log) {
+    return 256.0 * log.count + 4.0 * log.textBytes;
+}
+
+// Derived series, family by family in the order of the graph groups, as the run's result store
+// holds them once every curve has been read: each series once however many catalogues show it,
+// rows of the recorded tables not counted (they are the tables themselves), a family's share
+// of what an earlier one already holds not counted again.
+double derivedSeriesCount(const NetworkSize& n) {
+    const double H = n.hubs;
+    const double L = n.lines;
+    const double E = n.externals;
+    const double P = n.providers;
+    const double C = n.consumers;
+    const double B = n.batteries;
+    const double S = n.sinkers;
+    return (H + 2)            // HUB power balance
+           + 2 * P            // Provider power
+           + 7 * C            // Consumer power
+           + 8 * B            // B_Storage power and state of charge
+           + 2 * E            // External Provider power
+           + 3 * L            // line power
+           + (9 * H + E + 11) // HUB and network power columns
+           + 2 * S            // Sinker power
+           + (4 * L + 10)     // stability factors
+           + 5 * H            // HUB acquisition valuation
+           + (5 * P + 1)      // Provider economics
+           + (10 * C + 1)     // Consumer economics
+           + 14 * B           // B_Storage economics
+           + (11 * E + 11)    // External Provider sales
+           + 10 * L           // transmission line economics
+           + (H + 5 * P + 7 * C + 11 * B + 11 * S + 7 * E + 8 * L + 19) // HUB and topology
+                                                                        // economics
+           + (C + 2 * S + 4)                                            // Sinker economics
+           + B;                                                         // flow traces
+}
+
+std::uint64_t bytes(double value) {
+    return static_cast<std::uint64_t>(std::ceil(value));
+}
+
+} // namespace
+
+std::uint64_t RunMemoryEstimate::total() const {
+    return recordedTables + eventLog + std::max(eventLogDocument, derivedResults);
+}
+
+RunMemoryEstimate estimateRunMemory(const ConfigurationAggregate& config, int intervals) {
+    const NetworkSize n = networkSize(config);
+    const double count = std::max(intervals, 0);
+    const EventLogLines log = eventLogLines(config, n, count);
+    const double recorded = recordedSeriesCount(n);
+    const double series = derivedSeriesCount(n);
+    RunMemoryEstimate estimate;
+    estimate.recordedSeries = bytes(recorded);
+    estimate.recordedTables = bytes(recorded * listBytes(count) + count * intervalRecordBytes(n));
+    estimate.eventLog = bytes(eventLogBytes(log));
+    estimate.eventLogDocument = bytes(eventLogDocumentBytes(log));
+    estimate.derivedSeries = bytes(series);
+    estimate.derivedResults = bytes(series * derivedSeriesBytes(count));
+    return estimate;
+}
+
+namespace {
+
+std::string gigabytes(std::uint64_t bytes) {
+    return formatFixed(static_cast<double>(bytes) / static_cast<double>(std::uint64_t{1} << 30),
+                       1) +
+           " GB";
+}
+
+std::size_t resourceCount(const ConfigurationAggregate& config) {
+    std::size_t count = 0;
+    for (const HubRecord& hub : config.hubs) {
+        count +=
+            hub.providers.size() + hub.consumers.size() + hub.bStorage.size() + hub.sinkers.size();
+    }
+    return count;
+}
+
+} // namespace
+
+std::string runMemoryRefusalText(std::uint64_t needed, std::uint64_t available, int intervals,
+                                 std::size_t resources) {
+    return "SIMULATION NOT STARTED - NOT ENOUGH MEMORY\nThis run and the analysis of its results "
+           "need about " +
+           gigabytes(needed) + " of memory; " + gigabytes(available) +
+           " are available.\nReduce the number of intervals (now " + std::to_string(intervals) +
+           ": duration / step) or of resources (now " + std::to_string(resources) +
+           "), then start again. The configuration is unchanged.";
+}
+
+bool runFitsInMemory(const ConfigurationAggregate& config, int intervals, std::uint64_t available,
+                     std::string& message) {
+    const std::uint64_t needed =
+        estimateRunMemory(config, intervals).total() + kProgramMemoryReserve;
+    if (needed <= available) {
+        return true;
+    }
+    message = runMemoryRefusalText(needed, available, intervals, resourceCount(config));
+    return false;
+}

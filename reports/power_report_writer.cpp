@@ -1,0 +1,301 @@
+#include "reports/power_report_writer.h"
+
+#include "engine/configuration_state.h"
+#include "engine/message_routing.h"
+#include "engine/recorded_results.h"
+#include "engine/results_state.h"
+#include "reports/entity_directory_pages.h"
+#include "reports/pdf_document_writer.h"
+#include "reports/pdf_page_spool.h"
+#include "reports/power_chart_pages.h"
+#include "reports/report_files.h"
+#include "reports/report_line_classifier.h"
+#include "reports/report_mode_guards.h"
+#include "results/curve_model.h"
+#include "results/power_series.h"
+#include "results/series_registry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned int kSummaryAndTables = 0x1;
+constexpr unsigned int kGraphsAndCurves = 0x4;
+constexpr unsigned int kEntityIdsAndDescriptions = 0x8;
+
+bool resultsAvailable() {
+    return g_resultsValid && !g_intervals.empty();
+}
+
+bool anyResourceOfKind(int kind) {
+    for (const HubRecord& hub : g_hubs) {
+        if (!hubResourceList(hub, kind).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool anyExternalProviderEnabled() {
+    for (const ExternalProviderRecord& external : g_externalProviders) {
+        if (external.enabled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The entity kind whose traces a report kind charts; -1 for the kinds with series of their own.
+int tracedEntityKind(PowerReportKind kind) {
+    switch (kind) {
+    case PowerReportKind::Providers:
+        return EntityKinds::Provider;
+    case PowerReportKind::Consumers:
+        return EntityKinds::Consumer;
+    case PowerReportKind::BStorage:
+        return EntityKinds::BStorage;
+    case PowerReportKind::ExternalProviders:
+        return EntityKinds::ExternalProvider;
+    case PowerReportKind::Sinkers:
+        return EntityKinds::Sinker;
+    default:
+        return -1;
+    }
+}
+
+// The series of their own that the kinds without traces chart, built first; none for the kinds
+// that chart the run's traces.
+const std::vector<SeriesRecord>* ownChartSeries(PowerReportKind kind) {
+    if (kind == PowerReportKind::Hubs) {
+        buildHubBalanceSeries();
+        return &g_hubBalanceSeries;
+    }
+    if (kind == PowerReportKind::TransmissionLines) {
+        buildLineSentSeries();
+        return &g_linePowerSeries;
+    }
+    if (kind == PowerReportKind::Topology) {
+        buildPowerColumnSeries();
+        return &g_resourcePowerSeries;
+    }
+    return nullptr;
+}
+
+// A copy of the record with other power values.
+EntityTrace withPower(const EntityTrace& record, std::vector<double> power) {
+    EntityTrace copy;
+    copy.name = record.name;
+    copy.hub = record.hub;
+    copy.kind = record.kind;
+    copy.tariff = record.tariff;
+    copy.power = std::move(power);
+    return copy;
+}
+
+template <typename Value> std::vector<double> mapPower(const EntityTrace& record, Value value) {
+    std::vector<double> power(record.power.size());
+    for (std::size_t i = 0; i < power.size(); ++i) {
+        power[i] = value(i);
+    }
+    return power;
+}
+
+// Requested and served terminal power, the connection loss and the two running energies.
+void drawConsumerCharts(PowerReportLayout& layout, PowerChartPages& charts,
+                        const EntityTrace& record) {
+    const double eta = consumerLinkEfficiency(record);
+    std::vector<double> served =
+        mapPower(record, [&](std::size_t i) { return servedConsumerPower(record, i); });
+    const EntityTrace requested =
+        withPower(record, mapPower(record, [&](std::size_t i) { return eta * record.power[i]; }));
+    const EntityTrace loss =
+        withPower(record, mapPower(record, [&](std::size_t i) { return (1.0 - eta) * served[i]; }));
+    for (double& s : served) {
+        s *= eta;
+    }
+    const EntityTrace terminal = withPower(record, std::move(served));
+    const auto chart = [&](std::string_view caption, const EntityTrace& trace, int quantity) {
+        startPowerChartsPage(layout, charts, caption, trace, quantity);
+    };
+    chart("Requested terminal power", requested, 0);
+    chart("Served terminal power", terminal, 0);
+    chart("Connection loss", loss, 0);
+    chart("Cumulative requested energy", requested, kCumulativeEnergyQuantity);
+    chart("Cumulative served energy", terminal, kCumulativeEnergyQuantity);
+}
+
+void drawSeriesCharts(PowerReportLayout& layout, PowerChartPages& charts,
+                      const ChartSeries& series) {
+    startPowerChartsPage(layout, charts, "Time-dependent power", series, 0);
+    startPowerChartsPage(layout, charts, "Cumulative energy", series, kCumulativeEnergyQuantity);
+}
+
+void drawTraceCharts(PowerReportLayout& layout, PowerChartPages& charts,
+                     const EntityTrace& record) {
+    if (layout.kind == PowerReportKind::Consumers) {
+        drawConsumerCharts(layout, charts, record);
+        return;
+    }
+    drawSeriesCharts(layout, charts, record);
+    if (layout.kind != PowerReportKind::BStorage || record.soc.empty()) {
+        return;
+    }
+    startPowerChartsPage(layout, charts, "Battery state of charge", record, kStateOfChargeQuantity);
+    // Battery power is positive while discharging.
+    const EntityTrace charged = withPower(
+        record, mapPower(record, [&](std::size_t i) { return std::max(-record.power[i], 0.0); }));
+    startPowerChartsPage(layout, charts, "Cumulative charge energy", charged,
+                         kCumulativeEnergyQuantity);
+    const EntityTrace discharged = withPower(
+        record, mapPower(record, [&](std::size_t i) { return std::max(record.power[i], 0.0); }));
+    startPowerChartsPage(layout, charts, "Cumulative discharge energy", discharged,
+                         kCumulativeEnergyQuantity);
+}
+
+void writeChartsPages(PowerReportLayout& layout) {
+    PowerChartPages charts;
+    charts.intervalTimes.reserve(g_intervals.size());
+    for (const IntervalRecord& interval : g_intervals) {
+        charts.intervalTimes.push_back(interval.start);
+    }
+    if (const std::vector<SeriesRecord>* own = ownChartSeries(layout.kind)) {
+        for (const SeriesRecord& series : *own) {
+            drawSeriesCharts(layout, charts, series);
+        }
+    } else {
+        const int traced = tracedEntityKind(layout.kind);
+        for (const EntityTrace& trace : g_entityTraces) {
+            if (traced >= 0 && trace.kind == traced) {
+                drawTraceCharts(layout, charts, trace);
+            }
+        }
+    }
+    finishPowerReportPage(layout, charts);
+}
+
+bool listsResourcesOf(PowerReportKind report, int kind) {
+    switch (report) {
+    case PowerReportKind::Hubs:
+    case PowerReportKind::Topology:
+        return true;
+    default:
+        return tracedEntityKind(report) == kind && kind != EntityKinds::ExternalProvider;
+    }
+}
+
+void writeEntityDirectory(PowerReportLayout& layout) {
+    EntityDirectoryPages directory;
+    directory.page = "0 0 0 rg\n";
+    startEntityDirectoryPage(layout, directory);
+    for (std::size_t h = 0; h < g_hubs.size(); ++h) {
+        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
+            if (!listsResourcesOf(layout.kind, kind)) {
+                continue;
+            }
+            for (const ResourceRecord& resource : hubResourceList(g_hubs[h], kind)) {
+                writeEntityDirectoryEntry(layout, directory, hubLabel(h), resource.id,
+                                          resource.description);
+            }
+        }
+    }
+    if (layout.kind == PowerReportKind::Hubs || layout.kind == PowerReportKind::ExternalProviders ||
+        layout.kind == PowerReportKind::Topology) {
+        for (std::size_t h = 0; h < g_externalProviders.size(); ++h) {
+            if (g_externalProviders[h].enabled) {
+                writeEntityDirectoryEntry(layout, directory, hubLabel(h), "External Provider",
+                                          g_externalProviders[h].description);
+            }
+        }
+    }
+    if (layout.kind == PowerReportKind::TransmissionLines ||
+        layout.kind == PowerReportKind::Topology) {
+        for (const LineRecord& line : g_lines) {
+            writeEntityDirectoryEntry(layout, directory, "Transmission line",
+                                      hubLabel(line.hubA) + " - " + hubLabel(line.hubB),
+                                      "Inter-HUB connection");
+        }
+    }
+    filePowerReportPage(layout, std::move(directory.page));
+}
+
+// The kind's text on text pages (a text page with its header only without `withText`).
+void writeTextPages(PowerReportLayout& layout, bool withText) {
+    std::string text;
+    {
+        const PlainEntityLabels plain;
+        text = powerReportText(layout.kind);
+    }
+    startPowerReportPage(layout);
+    if (withText) {
+        layoutPowerReportText(layout, text);
+    }
+    filePowerReportPage(layout, std::move(layout.textPage));
+}
+
+} // namespace
+
+bool runPowerReport(unsigned int kind, bool quiet) {
+    if (!resultsAvailable() || kind >= kPowerReportKindCount) {
+        return false;
+    }
+    const restoreReportModeFlags restore;
+    g_quietMode = quiet;
+    g_powerReportBatchMode = true;
+    return writePowerReportPdf(static_cast<PowerReportKind>(kind));
+}
+
+bool powerReportKindHasEntities(unsigned int kind) {
+    switch (static_cast<PowerReportKind>(kind)) {
+    case PowerReportKind::Hubs:
+    case PowerReportKind::Topology:
+        return true;
+    case PowerReportKind::ExternalProviders:
+        return anyExternalProviderEnabled();
+    case PowerReportKind::TransmissionLines:
+        return !g_lines.empty();
+    case PowerReportKind::Providers:
+    case PowerReportKind::Consumers:
+    case PowerReportKind::BStorage:
+    case PowerReportKind::Sinkers:
+        return anyResourceOfKind(tracedEntityKind(static_cast<PowerReportKind>(kind)));
+    }
+    return false;
+}
+
+bool writePowerReportPdf(PowerReportKind kind) {
+    if (!resultsAvailable()) {
+        return false;
+    }
+    const fs::path folder = fs::path("Results") / "Power" / "Reports";
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+
+    // Finished pages go to a spool beside the file: a report of any length holds one page of
+    // each section in memory.
+    PdfPageSpool spool(folder);
+    PowerReportLayout layout;
+    layout.kind = kind;
+    layout.pageSink = [&spool](PdfPage&& page) { spool.push_back(page); };
+    const unsigned int mask = g_reportOptions.power;
+    writeTextPages(layout, (mask & kSummaryAndTables) != 0);
+    if ((mask & kGraphsAndCurves) != 0) {
+        writeChartsPages(layout);
+    }
+    if ((mask & kEntityIdsAndDescriptions) != 0) {
+        writeEntityDirectory(layout);
+    }
+
+    const std::string fileName = powerReportFileName(kind);
+    const fs::path path =
+        reportPathKeepingEarlier(folder, fileName.substr(0, fileName.rfind(".pdf")));
+    const bool written = writePdfDocument(spool, path.string());
+    if (!written && !g_powerReportBatchMode) {
+        notifyUser("Unable to save PDF: " + path.string());
+    }
+    return written;
+}
