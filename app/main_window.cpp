@@ -2,6 +2,7 @@
 
 #include "app/dialogs/hub_count_dialog.h"
 #include "app/menu_bar.h"
+#include "app/metric_card.h"
 #include "app/message_box_notifier.h"
 #include "app/project_commands.h"
 #include "app/scenario_overview.h"
@@ -152,17 +153,8 @@ QWidget* Window::buildCardContainer() {
     grid->setSpacing(8);
     const auto& captions = overviewCardCaptions();
     for (int i = 0; i < kCardCount; ++i) {
-        auto* card = new QFrame;
-        card->setObjectName(QStringLiteral("metricCard"));
-        auto* cardLayout = new QVBoxLayout(card);
-        cardLayout->setContentsMargins(10, 6, 10, 6);
-        QLabel* caption = makeNamedLabel(captions[i], "metricLabel");
-        caption->setWordWrap(true);
-        metricValues[i] = makeNamedLabel(QString(), "metricValue");
-        metricValues[i]->setWordWrap(true);
-        cardLayout->addWidget(caption);
-        cardLayout->addWidget(metricValues[i]);
-        grid->addWidget(card, i / kCardColumns, i % kCardColumns);
+        grid->addWidget(makeMetricCard(captions[i], metricValues[i]), i / kCardColumns,
+                        i % kCardColumns);
     }
     for (int column = 0; column < kCardColumns; ++column) {
         grid->setColumnStretch(column, 1);

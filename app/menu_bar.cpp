@@ -12,9 +12,12 @@
 #include "app/help_commands.h"
 #include "app/main_window.h"
 #include "app/project_commands.h"
+#include "app/results_dashboard.h"
 #include "app/simulate_command.h"
 #include "app/theme.h"
 #include "app/workspace.h"
+#include "views/results_graphs_dialog.h"
+#include "views/stability_graph_dialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -125,24 +128,34 @@ void buildSimulationMenu(Window* window, QMenu* menu) {
     addUnavailable(menu, QStringLiteral("Stop Simulation (use running dialog)"));
 }
 
-void buildResultsMenu(QMenu* menu) {
-    addUnavailable(menu, {"Graphical Event Timeline...", "Scenario Results Dashboard...",
-                          "Report Settings..."});
-    const char* const kinds[] = {"Hubs",    "Providers",          "Consumers",          "B_Storage",
-                                 "Sinkers", "External Providers", "Transmission Lines", "Topology"};
-    for (const char* kind : kinds) {
+void buildResultsMenu(Window* window, QMenu* menu) {
+    addUnavailable(menu, QStringLiteral("Graphical Event Timeline..."));
+    addCommand(menu, QStringLiteral("Scenario Results Dashboard..."),
+               [window] { resultsDashboard(window); });
+    addUnavailable(menu, QStringLiteral("Report Settings..."));
+    // Menu order, with the report kind each entry passes.
+    const std::pair<const char*, int> kinds[] = {
+        {"Hubs", 0},    {"Providers", 1},          {"Consumers", 2},          {"B_Storage", 3},
+        {"Sinkers", 7}, {"External Providers", 4}, {"Transmission Lines", 5}, {"Topology", 6}};
+    for (const auto& [kind, number] : kinds) {
         QMenu* kindMenu = menu->addMenu(QString::fromLatin1(kind));
-        addUnavailable(kindMenu->addMenu(QStringLiteral("Power")), {"Graphs...", "Reports..."});
-        addUnavailable(kindMenu->addMenu(QStringLiteral("Economics")), {"Graphs..."});
+        QMenu* power = kindMenu->addMenu(QStringLiteral("Power"));
+        addCommand(power, QStringLiteral("Graphs..."),
+                   [window, number] { resultsGraphsDialog(window, number, false); });
+        addUnavailable(power, QStringLiteral("Reports..."));
+        addCommand(kindMenu->addMenu(QStringLiteral("Economics")), QStringLiteral("Graphs..."),
+                   [window, number] { resultsGraphsDialog(window, number, true); });
     }
     addUnavailable(menu->addMenu(QStringLiteral("Generate All")), {"Power"});
 }
 
-void buildToolsMenu(QMenu* menu) {
+void buildToolsMenu(Window* window, QMenu* menu) {
     addUnavailable(menu,
                    {"Network Health and Diagnostics...",
                     "Energy Balance and Conservation Auditor...", "Economic Balance Auditor..."});
-    addUnavailable(menu->addMenu(QStringLiteral("Stability")), {"Graphs...", "Reports..."});
+    QMenu* stability = menu->addMenu(QStringLiteral("Stability"));
+    addCommand(stability, QStringLiteral("Graphs..."), [window] { stabilityGraphDialog(window); });
+    addUnavailable(stability, QStringLiteral("Reports..."));
 }
 
 void buildHelpMenu(Window* window, QMenu* menu) {
@@ -176,7 +189,7 @@ void buildMenus(Window* window) {
     buildNetworkSettingsMenu(window, bar->addMenu(QStringLiteral("Network Settings")));
     buildEconomicsMenu(window, bar->addMenu(QStringLiteral("Economics")));
     buildSimulationMenu(window, bar->addMenu(QStringLiteral("Simulation")));
-    buildResultsMenu(bar->addMenu(QStringLiteral("Results")));
-    buildToolsMenu(bar->addMenu(QStringLiteral("Tools")));
+    buildResultsMenu(window, bar->addMenu(QStringLiteral("Results")));
+    buildToolsMenu(window, bar->addMenu(QStringLiteral("Tools")));
     buildHelpMenu(window, bar->addMenu(QStringLiteral("Help")));
 }

@@ -2,9 +2,9 @@
 
 #include "app/main_window.h"
 #include "engine/engine_interface.h"
+#include "views/common/save_target.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -20,44 +20,10 @@ QString fromEngineText(const std::string& text) {
     return QString::fromLocal8Bit(text);
 }
 
-bool hasProjectSuffix(const QString& name) {
-    return name.endsWith(QStringLiteral(".orx"), Qt::CaseInsensitive);
-}
-
-// The dialog knows the suffix, so its overwrite question is asked about the name that is
-// finally written ("plan" is checked as "plan.orx").
+// "plan" is asked about as "plan.orx"; "plan.v2" becomes "plan.v2.orx" with its own question.
 QString askProjectFileName(Window* window, const QString& currentPath) {
-    QFileDialog dialog(window, QStringLiteral("Save Configuration"), QString(),
-                       QStringLiteral("EZU projects (*.orx)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QStringLiteral("orx"));
-    if (!currentPath.isEmpty()) {
-        dialog.selectFile(currentPath);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return QString();
-    }
-    return dialog.selectedFiles().constFirst();
-}
-
-// A name with another suffix ("plan.v2") still gets ".orx"; the dialog could not ask about
-// that name, so ask here before an existing file would be replaced.
-QString withProjectSuffix(Window* window, const QString& chosen) {
-    if (hasProjectSuffix(chosen)) {
-        return chosen;
-    }
-    const QString path = chosen + QStringLiteral(".orx");
-    if (QFileInfo::exists(path) &&
-        QMessageBox::warning(window, QStringLiteral("Save Configuration"),
-                             QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                 .arg(QFileInfo(path).fileName()),
-                             QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::No) != QMessageBox::Yes) {
-        return QString();
-    }
-    return path;
+    return askSaveTarget(window, {QStringLiteral("Save Configuration"), currentPath,
+                                  QStringLiteral("EZU projects (*.orx)"), QStringLiteral(".orx")});
 }
 
 } // namespace
@@ -95,11 +61,7 @@ void loadConfigurationDialog(Window* window) {
 void saveConfigurationDialog(Window* window, bool saveAs) {
     QString path = fromEngineText(ezuProjectPath());
     if (saveAs || path.isEmpty()) {
-        const QString chosen = askProjectFileName(window, path);
-        if (chosen.isEmpty()) {
-            return;
-        }
-        path = withProjectSuffix(window, chosen);
+        path = askProjectFileName(window, path);
         if (path.isEmpty()) {
             return;
         }

@@ -1,3 +1,4 @@
+#include "bench/bench_support.h"
 #include "bench/synthetic_results.h"
 #include "results/power_series.h"
 #include "results/series_registry.h"
@@ -22,43 +23,34 @@ std::size_t builtSeriesCount() {
            g_stabilitySeries.size();
 }
 
-void reportPerSeriesInterval(benchmark::State& state, std::size_t series) {
-    const auto work = static_cast<double>(series * g_intervals.size());
-    state.counters["series"] = static_cast<double>(series);
-    state.counters["per_series_interval"] = benchmark::Counter(
-        work, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using bench_support::reportPerSeriesInterval;
+using bench_support::timedFromClearedStore;
 
 void BM_BuildAllSeries(benchmark::State& state) {
     useRun(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) {
+    timedFromClearedStore(state, [] {
         buildHubBalanceSeries();
         buildLineSentSeries();
         buildPowerColumnSeries();
         computeStabilityFactors();
-        benchmark::ClobberMemory();
-    }
+    });
     reportPerSeriesInterval(state, builtSeriesCount());
 }
 
 void BM_BuildPowerSeries(benchmark::State& state) {
     useRun(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) {
+    timedFromClearedStore(state, [] {
         buildHubBalanceSeries();
         buildLineSentSeries();
         buildPowerColumnSeries();
-        benchmark::ClobberMemory();
-    }
+    });
     reportPerSeriesInterval(state, g_hubBalanceSeries.size() + g_linePowerSeries.size() +
                                        g_resourcePowerSeries.size());
 }
 
 void BM_ComputeStabilityFactors(benchmark::State& state) {
     useRun(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state) {
-        computeStabilityFactors();
-        benchmark::ClobberMemory();
-    }
+    timedFromClearedStore(state, computeStabilityFactors);
     reportPerSeriesInterval(state, g_stabilitySeries.size());
 }
 

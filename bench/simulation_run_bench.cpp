@@ -3,6 +3,7 @@
 // complete. Reports intervals per second, the size of the recorded tables and the peak
 // resident memory the run added.
 
+#include "bench/bench_support.h"
 #include "engine/configuration_state.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
@@ -11,9 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -88,58 +87,10 @@ void installNetwork(int hubs, int intervals) {
     g_mode = 0;
 }
 
-template <typename Series> std::size_t seriesBytes(const Series& series) {
-    return series.capacity() * sizeof(typename Series::value_type);
-}
-
-std::size_t recordedTableBytes() {
-    std::size_t bytes = g_intervals.capacity() * sizeof(IntervalRecord);
-    for (const IntervalRecord& r : g_intervals) {
-        for (const auto* field :
-             {&r.providerPower, &r.demand, &r.unserved, &r.storedEnergy, &r.net, &r.sentAB,
-              &r.sentBA, &r.residualSurplus, &r.limitAB, &r.limitBA}) {
-            bytes += seriesBytes(*field);
-        }
-    }
-    for (const EntityTrace& t : g_entityTraces) {
-        bytes += sizeof(EntityTrace) + seriesBytes(t.power) + seriesBytes(t.soc);
-    }
-    for (const auto* table :
-         {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
-          &g_providerUnsoldCompensation, &g_providerUnsoldValue, &g_consumerSettlementPrice}) {
-        for (const auto& row : *table) {
-            bytes += seriesBytes(row);
-        }
-    }
-    for (const auto* table :
-         {&g_batterySellingOffer, &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
-          &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batteryChargedEnergy,
-          &g_batteryDischargedEnergy}) {
-        for (const auto& hub : *table) {
-            for (const auto& series : hub) {
-                bytes += seriesBytes(series);
-            }
-        }
-    }
-    return bytes + seriesBytes(g_procurementFundingBalance);
-}
-
-// Kilobytes from /proc/self/status ("VmHWM" the peak, "VmRSS" the current).
-double residentKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::stod(line.substr(key.size() + 1));
-        }
-    }
-    return 0.0;
-}
-
-// Resets the peak so that it measures this run only.
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using bench_support::peakResidentBytes;
+using bench_support::recordedTableBytes;
+using bench_support::resetPeakResident;
+using bench_support::residentBytes;
 
 void BM_SimulationRun(benchmark::State& state) {
     const int hubs = static_cast<int>(state.range(0));
@@ -154,11 +105,11 @@ void BM_SimulationRun(benchmark::State& state) {
         clearRecordedResults();
         installNetwork(hubs, intervals);
         resetPeakResident();
-        const double before = residentKilobytes("VmRSS");
+        const double before = residentBytes();
         state.ResumeTiming();
         const std::string text = ezuRun({});
         state.PauseTiming();
-        peakAdded = (residentKilobytes("VmHWM") - before) * 1024.0;
+        peakAdded = peakResidentBytes() - before;
         if (!g_resultsValid || g_intervals.size() != static_cast<std::size_t>(intervals)) {
             state.SkipWithError(text.c_str());
             break;

@@ -1,5 +1,6 @@
 #include "engine/message_routing.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -14,6 +15,11 @@ NotifierHook& notifierHook() {
     return hook;
 }
 
+std::vector<MessageRecorder*>& recorders() {
+    static std::vector<MessageRecorder*> active;
+    return active;
+}
+
 } // namespace
 
 void installNotifierHook(NotifierHook hook) {
@@ -25,6 +31,9 @@ void showNotice(NoticeIcon icon, const std::string& title, const std::string& te
 }
 
 void notifyUser(const std::string& text) {
+    for (MessageRecorder* recorder : recorders()) {
+        recorder->messages.push_back(text);
+    }
     if (g_quietMode) {
         return;
     }
@@ -39,4 +48,13 @@ void postStatusText(const std::string& text) {
     if (g_messageSink) {
         g_messageSink(text);
     }
+}
+
+MessageRecorder::MessageRecorder() {
+    recorders().push_back(this);
+}
+
+MessageRecorder::~MessageRecorder() {
+    std::vector<MessageRecorder*>& active = recorders();
+    active.erase(std::remove(active.begin(), active.end(), this), active.end());
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using MessageSink = std::function<void(const std::string& text)>;
 using CancelCallback = std::function<bool()>;
@@ -29,3 +30,15 @@ void notifyUser(const std::string& text);
 
 // A status text: to the sink when there is one, dropped otherwise.
 void postStatusText(const std::string& text);
+
+// Collects, while it lives, every text handed to notifyUser (also those quiet mode drops), so
+// that a kept result can tell its messages again when it is asked for a second time.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    std::vector<std::string> messages;
+};

@@ -1,5 +1,7 @@
 #include "engine/recorded_results.h"
 
+#include "results/result_store.h"
+
 namespace {
 
 void cutTo(std::vector<double>& series, std::size_t count) {
@@ -34,6 +36,8 @@ EntitySeriesTable* const kEntityTables[] = {
 } // namespace
 
 void clearRecordedResults() {
+    // What was derived from the tables goes first: it refers to them.
+    clearDerivedResults();
     g_intervals.clear();
     g_hubTotals.clear();
     g_entityTraces.clear();

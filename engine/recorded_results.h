@@ -71,7 +71,7 @@ inline BatterySeriesTable g_batteryDischargedEnergy;
 inline std::vector<double> g_procurementFundingBalance; // EUR per interval, signed
 inline std::vector<std::string> g_eventLog;
 
-// Empties every table above.
+// Empties every table above and frees every result derived from them.
 void clearRecordedResults();
 
 // The entity list of a run: per HUB its Providers, Consumers, B_Storage and Sinkers in list

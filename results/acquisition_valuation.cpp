@@ -4,6 +4,8 @@
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
+#include "results/kept_build.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 
 #include <algorithm>
@@ -408,11 +410,9 @@ bool solveAcquisitionSharesPerSource(int hubCount, const std::vector<Acquisition
     return true;
 }
 
-bool computeAcquisitionValuation() {
-    if (!completedRunAvailable()) {
-        notifyUser("Run a completed simulation before requesting HUB economics graphs.");
-        return false;
-    }
+namespace {
+
+bool deriveAcquisitionValuation() {
     const std::size_t hubs = g_hubs.size();
     const std::size_t n = g_intervals.size();
     const Row lengths = intervalLengths();
@@ -437,20 +437,31 @@ bool computeAcquisitionValuation() {
             rows.cumulative[k][j] = cumulative[k];
         }
     }
-    std::vector<EntityTrace> series;
+    ResultStore& store = resultStore();
+    std::vector<SeriesRecord> series;
     for (std::size_t k = 0; k < hubs; ++k) {
         const int hub = static_cast<int>(k);
         registerValuationSeries(series, hub, "Weighted average acquisition cost [EUR/kWh]",
-                                std::move(rows.average[k]));
+                                store.keep(std::move(rows.average[k])));
         registerValuationSeries(series, hub,
                                 "Highest active supply tariff - NOT true marginal cost [EUR/kWh]",
-                                std::move(rows.highest[k]));
+                                store.keep(std::move(rows.highest[k])));
         registerValuationSeries(series, hub,
                                 "Change in highest active tariff [EUR/kWh per interval]",
-                                std::move(rows.change[k]));
+                                store.keep(std::move(rows.change[k])));
         registerValuationSeries(series, hub, "Cumulative gross acquisition cost [EUR]",
-                                std::move(rows.cumulative[k]));
+                                store.keep(std::move(rows.cumulative[k])));
     }
     g_acquisitionValuationSeries = std::move(series);
     return true;
+}
+
+} // namespace
+
+bool computeAcquisitionValuation() {
+    if (!completedRunAvailable()) {
+        notifyUser("Run a completed simulation before requesting HUB economics graphs.");
+        return false;
+    }
+    return keptBuild("acquisition valuation", deriveAcquisitionValuation);
 }

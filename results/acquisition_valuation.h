@@ -37,6 +37,6 @@ bool solveAcquisitionSharesPerSource(int hubCount, const std::vector<Acquisition
                                      std::vector<double>& inflow, std::vector<double>& cost,
                                      std::vector<double>& highestTariff);
 
-// Rebuilds g_acquisitionValuationSeries, four series per HUB; emptied when an interval's flow
-// network cannot be solved.
+// Fills g_acquisitionValuationSeries, four series per HUB, once per run; emptied when an
+// interval's flow network cannot be solved. A later request tells the same messages again.
 bool computeAcquisitionValuation();

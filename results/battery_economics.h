@@ -3,6 +3,6 @@
 // B_Storage economics: unit prices, trading gain, running totals and the stored-energy value of
 // every battery, derived from the accounts the run booked for it.
 
-// Rebuilds g_batteryEconomicsSeries, fourteen series per battery; true when at least one
-// battery was registered.
+// Fills g_batteryEconomicsSeries, fourteen series per battery, once per run; true when at least
+// one battery was registered. A later request tells the same messages and keeps the catalogue.
 bool buildBatteryEconomicsSeries();

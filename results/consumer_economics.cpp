@@ -3,7 +3,9 @@
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
+#include "results/kept_build.h"
 #include "results/power_series.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "results/sinker_economics.h"
 #include "results/transmission_charges.h"
@@ -33,86 +35,123 @@ Row providerCompensation(std::size_t n) {
     return total;
 }
 
-// R_kj: the energy the Consumer asked for at its terminal.
-Row requestedTerminalEnergy(const EntityTrace& trace, const Row& lengths) {
-    const double efficiency = consumerLinkEfficiency(trace);
-    Row requested(lengths.size(), 0.0);
-    const std::size_t count = std::min(lengths.size(), trace.power.size());
-    for (std::size_t j = 0; j < count; ++j) {
-        requested[j] = efficiency * std::max(trace.power[j], 0.0) * lengths[j];
-    }
-    return requested;
-}
+// What every Consumer's series are computed from: the served energies, their sum per
+// interval, the Providers' compensation and the Sinker and transmission shares.
+struct ConsumerBasis {
+    std::shared_ptr<const ConsumerServedEnergy> reads;
+    std::shared_ptr<const SinkerCompensationAllocation> sinkers;
+    std::shared_ptr<const TransmissionCharges> charges;
+    Row servedSum;    // sum of S_kj over k
+    Row compensation; // PC_j
+};
 
 struct ConsumerInterval {
     double served = 0.0;    // S_kj
     double requested = 0.0; // R_kj
     double price = 0.0;     // a_kj
+    double q = 0.0;         // reference tariff
+    double providerShare = 0.0;
     double sinkerShare = 0.0;
     double transmissionShare = 0.0;
+
+    double procurement() const { return price * served; }
+    double total() const { return procurement() + providerShare + sinkerShare + transmissionShare; }
+    double billedPrice() const { return served > 1e-12 ? total() / served : 0.0; }
 };
 
-// The fourteen series of one Consumer, filled interval by interval in registration order.
-struct ConsumerSeries {
-    Row reference, price, procurement, providerShare, sinkerShare, total, gross, net, cumulative,
-        billed, served, unserved, deviation, transmission;
+// Consumer k's figures in interval j.
+class ConsumerReader {
+public:
+    ConsumerReader(std::shared_ptr<const ConsumerBasis> basis, std::size_t k)
+        : basis_(std::move(basis)), k_(k),
+          trace_(&g_entityTraces[basis_->reads->consumerEntries[k]]),
+          prices_(&entityRow(g_consumerSettlementPrice, basis_->reads->consumerEntries[k])),
+          efficiency_(consumerLinkEfficiency(*trace_)) {}
 
-    explicit ConsumerSeries(std::size_t n) {
-        for (Row* row : rows()) {
-            row->reserve(n);
+    ConsumerInterval at(std::size_t j) const {
+        const ConsumerServedEnergy& reads = *basis_->reads;
+        ConsumerInterval in;
+        in.served = reads.served[k_][j];
+        // R_kj: the energy the Consumer asked for at its terminal.
+        in.requested = j < trace_->power.size()
+                           ? efficiency_ * std::max(trace_->power[j], 0.0) * reads.lengths[j]
+                           : 0.0;
+        in.price = valueOrZero(*prices_, j);
+        in.q = trace_->tariff;
+        const double servedSum = basis_->servedSum[j];
+        in.providerShare =
+            servedSum > 1e-12 ? (in.served / servedSum) * basis_->compensation[j] : 0.0;
+        in.sinkerShare = basis_->sinkers->consumerShares[k_][j];
+        in.transmissionShare = basis_->charges->consumerAllocation[k_][j];
+        return in;
+    }
+
+    std::size_t intervals() const { return basis_->reads->lengths.size(); }
+
+private:
+    std::shared_ptr<const ConsumerBasis> basis_;
+    std::size_t k_;
+    const EntityTrace* trace_;
+    const Row* prices_;
+    double efficiency_;
+};
+
+double netAdvantage(const ConsumerInterval& in) {
+    return in.served * in.q - in.total();
+}
+
+// A series of one value per interval picked from the Consumer's figures.
+template <typename Pick> SeriesValues consumerSeries(const ConsumerReader& reader, Pick pick) {
+    return resultStore().compute(reader.intervals(), [reader, pick](std::span<double> out) {
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            out[j] = pick(reader.at(j));
         }
-    }
+    });
+}
 
-    std::vector<Row*> rows() {
-        return {&reference, &price,    &procurement, &providerShare, &sinkerShare,
-                &total,     &gross,    &net,         &cumulative,    &billed,
-                &served,    &unserved, &deviation,   &transmission};
-    }
-
-    void add(const ConsumerInterval& in, double q, double servedSum, double compensation) {
-        const double x = in.price * in.served;
-        const double p = servedSum > 1e-12 ? (in.served / servedSum) * compensation : 0.0;
-        const double tot = x + p + in.sinkerShare + in.transmissionShare;
-        const double netAdvantage = in.served * q - tot;
-        const double billedPrice = in.served > 1e-12 ? tot / in.served : 0.0;
-        reference.push_back(q);
-        price.push_back(in.price);
-        procurement.push_back(x);
-        providerShare.push_back(p);
-        sinkerShare.push_back(in.sinkerShare);
-        total.push_back(tot);
-        gross.push_back(in.served * q - x);
-        net.push_back(netAdvantage);
-        cumulative.push_back((cumulative.empty() ? 0.0 : cumulative.back()) + netAdvantage);
-        billed.push_back(billedPrice);
-        served.push_back(in.served);
-        unserved.push_back(std::max(in.requested - in.served, 0.0));
-        deviation.push_back(q > 1e-12 ? (billedPrice - q) * 100.0 / q : 0.0);
-        transmission.push_back(in.transmissionShare);
-    }
-};
-
-void registerConsumerSeries(const EntityTrace& trace, ConsumerSeries& series) {
-    static const char* const titles[] = {
-        "Willingness-to-pay reference [EUR/kWh]",
-        "Attributed supply procurement tariff [EUR/kWh]",
-        "Energy procurement expenditure [EUR/interval]",
-        "Provider compensation share [EUR/interval]",
-        "Sinker remuneration share [EUR/interval]",
-        "Total estimated expenditure [EUR/interval]",
-        "Gross reference-price advantage [EUR/interval]",
-        "Net reference-price advantage [EUR/interval]",
-        "Cumulative net advantage [EUR]",
-        "Effective billed price proxy [EUR/kWh]",
-        "Actual served energy [kWh/interval]",
-        "Unserved demand [kWh/interval]",
-        "Effective price deviation from reference [%]",
-        "Transmission line charge [EUR/interval]",
+void registerConsumer(const std::shared_ptr<const ConsumerBasis>& basis, std::size_t k) {
+    ResultStore& store = resultStore();
+    const std::size_t e = basis->reads->consumerEntries[k];
+    const EntityTrace& trace = g_entityTraces[e];
+    const std::size_t n = basis->reads->lengths.size();
+    const ConsumerReader reader(basis, k);
+    const auto add = [&trace](const char* title, SeriesValues values) {
+        registerConsumerEconomicsSeries(trace, title, std::move(values));
     };
-    const std::vector<Row*> rows = series.rows();
-    for (std::size_t s = 0; s < rows.size(); ++s) {
-        registerConsumerEconomicsSeries(trace, titles[s], std::move(*rows[s]));
-    }
+    add("Willingness-to-pay reference [EUR/kWh]", store.constant(trace.tariff, n));
+    add("Attributed supply procurement tariff [EUR/kWh]",
+        store.rowOfSize(entityRow(g_consumerSettlementPrice, e), n));
+    add("Energy procurement expenditure [EUR/interval]",
+        consumerSeries(reader, [](const ConsumerInterval& in) { return in.procurement(); }));
+    add("Provider compensation share [EUR/interval]",
+        consumerSeries(reader, [](const ConsumerInterval& in) { return in.providerShare; }));
+    add("Sinker remuneration share [EUR/interval]", store.row(basis->sinkers->consumerShares[k]));
+    add("Total estimated expenditure [EUR/interval]",
+        consumerSeries(reader, [](const ConsumerInterval& in) { return in.total(); }));
+    add("Gross reference-price advantage [EUR/interval]",
+        consumerSeries(reader, [](const ConsumerInterval& in) {
+            return in.served * in.q - in.procurement();
+        }));
+    add("Net reference-price advantage [EUR/interval]", consumerSeries(reader, netAdvantage));
+    add("Cumulative net advantage [EUR]", store.compute(n, [reader](std::span<double> out) {
+        double sum = 0.0;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            sum += netAdvantage(reader.at(j));
+            out[j] = sum;
+        }
+    }));
+    add("Effective billed price proxy [EUR/kWh]",
+        consumerSeries(reader, [](const ConsumerInterval& in) { return in.billedPrice(); }));
+    add("Actual served energy [kWh/interval]", store.row(basis->reads->served[k]));
+    add("Unserved demand [kWh/interval]", consumerSeries(reader, [](const ConsumerInterval& in) {
+            return std::max(in.requested - in.served, 0.0);
+        }));
+    add("Effective price deviation from reference [%]",
+        consumerSeries(reader, [](const ConsumerInterval& in) {
+            return in.q > 1e-12 ? (in.billedPrice() - in.q) * 100.0 / in.q : 0.0;
+        }));
+    add("Transmission line charge [EUR/interval]",
+        store.row(basis->charges->consumerAllocation[k]));
 }
 
 bool refuseWithoutConsumers() {
@@ -122,6 +161,31 @@ bool refuseWithoutConsumers() {
     return false;
 }
 
+bool deriveConsumerEconomics() {
+    const std::shared_ptr<const ConsumerServedEnergy> reads = keptConsumerServedEnergy();
+    if (reads->consumerEntries.empty()) {
+        return refuseWithoutConsumers();
+    }
+    g_consumerEconomicsSeries.clear();
+    auto basis = std::make_shared<ConsumerBasis>();
+    basis->reads = reads;
+    basis->sinkers = keptSinkerCompensation();
+    basis->charges = keptTransmissionCharges();
+    const std::size_t n = reads->lengths.size();
+    basis->servedSum.assign(n, 0.0);
+    for (const Row& energy : reads->served) {
+        for (std::size_t j = 0; j < n; ++j) {
+            basis->servedSum[j] += energy[j];
+        }
+    }
+    basis->compensation = providerCompensation(n);
+    const std::shared_ptr<const ConsumerBasis> shared = std::move(basis);
+    for (std::size_t k = 0; k < reads->consumerEntries.size(); ++k) {
+        registerConsumer(shared, k);
+    }
+    return true;
+}
+
 } // namespace
 
 bool buildConsumerEconomicsSeries() {
@@ -129,48 +193,5 @@ bool buildConsumerEconomicsSeries() {
         notifyUser("Run a completed simulation before Consumer Economics graphs.");
         return false;
     }
-    const ConsumerServedEnergy consumers = readConsumerServedEnergy();
-    if (consumers.consumerEntries.empty()) {
-        return refuseWithoutConsumers();
-    }
-    return buildConsumerEconomicsSeries(consumers, allocateSinkerCompensation(consumers),
-                                        allocateTransmissionCharges(consumers));
-}
-
-bool buildConsumerEconomicsSeries(const ConsumerServedEnergy& consumers,
-                                  const SinkerCompensationAllocation& sinkers,
-                                  const TransmissionChargeLedger& ledger) {
-    if (consumers.consumerEntries.empty()) {
-        return refuseWithoutConsumers();
-    }
-    g_consumerEconomicsSeries.clear();
-    const Row& lengths = consumers.lengths;
-    const std::size_t n = lengths.size();
-    const std::vector<Row>& served = consumers.served;
-    Row servedSum(n, 0.0);
-    for (const Row& energy : served) {
-        for (std::size_t j = 0; j < n; ++j) {
-            servedSum[j] += energy[j];
-        }
-    }
-    const Row compensation = providerCompensation(n);
-
-    for (std::size_t k = 0; k < consumers.consumerEntries.size(); ++k) {
-        const std::size_t e = consumers.consumerEntries[k];
-        const EntityTrace& trace = g_entityTraces[e];
-        const Row requested = requestedTerminalEnergy(trace, lengths);
-        const Row& prices = entityRow(g_consumerSettlementPrice, e);
-        ConsumerSeries series(n);
-        for (std::size_t j = 0; j < n; ++j) {
-            ConsumerInterval in;
-            in.served = served[k][j];
-            in.requested = requested[j];
-            in.price = valueOrZero(prices, j);
-            in.sinkerShare = sinkers.consumerShares[k][j];
-            in.transmissionShare = ledger.consumerAllocation[k][j];
-            series.add(in, trace.tariff, servedSum[j], compensation[j]);
-        }
-        registerConsumerSeries(trace, series);
-    }
-    return true;
+    return keptBuild("consumer economics", deriveConsumerEconomics);
 }

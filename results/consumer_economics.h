@@ -8,9 +8,6 @@
 #include "results/sinker_economics.h"
 #include "results/transmission_charges.h"
 
-// Rebuilds g_consumerEconomicsSeries, fourteen series per Consumer; true on success. The second
-// form takes the shares a caller already computed from those served energies.
+// Fills g_consumerEconomicsSeries, fourteen series per Consumer, once per run; true on success.
+// A later request tells the same messages and keeps the catalogue as it is.
 bool buildConsumerEconomicsSeries();
-bool buildConsumerEconomicsSeries(const ConsumerServedEnergy& consumers,
-                                  const SinkerCompensationAllocation& sinkers,
-                                  const TransmissionChargeLedger& ledger);

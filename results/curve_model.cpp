@@ -49,7 +49,7 @@ std::string_view labelTitle(const std::string& label) {
     return text.substr(at + 3);
 }
 
-bool strictlyIncreasingFinite(const std::vector<double>& list) {
+bool strictlyIncreasingFinite(std::span<const double> list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!std::isfinite(list[i]) || (i > 0 && !(list[i] > list[i - 1]))) {
             return false;
@@ -59,9 +59,9 @@ bool strictlyIncreasingFinite(const std::vector<double>& list) {
 }
 
 // The interval boundaries of one value per start time, or false for an unusable grid.
-bool intervalBoundaries(const std::vector<double>& times, const std::vector<double>& values,
-                        double step, double duration, std::vector<double>& boundaries) {
-    if (times.empty() || times.size() != values.size() || !std::isfinite(step) || !(step > 0.0) ||
+bool intervalBoundaries(std::span<const double> times, std::size_t valueCount, double step,
+                        double duration, std::vector<double>& boundaries) {
+    if (times.empty() || times.size() != valueCount || !std::isfinite(step) || !(step > 0.0) ||
         !std::isfinite(duration)) {
         return false;
     }
@@ -86,11 +86,20 @@ bool intervalBoundaries(const std::vector<double>& times, const std::vector<doub
 bool toBoundarySamples(CurveRecord& curve, double first) {
     const std::size_t n = curve.values.size();
     if (n == 0 || curve.times.size() != n || curve.boundaries.size() != n + 1 ||
-        !strictlyIncreasingFinite(curve.boundaries) ||
-        !std::equal(curve.times.begin(), curve.times.end(), curve.boundaries.begin())) {
+        !strictlyIncreasingFinite(curve.boundaries)) {
         return false;
     }
-    curve.values.insert(curve.values.begin(), first);
+    const std::span<const double> times = curve.times.span();
+    const std::span<const double> boundaries = curve.boundaries.span();
+    if (!std::equal(times.begin(), times.end(), boundaries.begin())) {
+        return false;
+    }
+    std::vector<double> values;
+    values.reserve(n + 1);
+    values.push_back(first);
+    const std::span<const double> rest = curve.values.span();
+    values.insert(values.end(), rest.begin(), rest.end());
+    curve.values = std::move(values);
     curve.times = curve.boundaries;
     return true;
 }
@@ -143,20 +152,20 @@ TemporalType seriesKindFromLabel(const std::string& label) {
 }
 
 bool buildSampleBoundaries(CurveRecord& curve, double step, double duration) {
-    curve.boundaries.clear();
+    curve.boundaries = SeriesValues();
     std::vector<double> boundaries;
-    if (!intervalBoundaries(curve.times, curve.values, step, duration, boundaries)) {
+    if (!intervalBoundaries(curve.times, curve.values.size(), step, duration, boundaries)) {
         return false;
     }
     curve.boundaries = std::move(boundaries);
     return true;
 }
 
-bool buildSampleBoundaries(const std::vector<double>& times, const std::vector<double>& values,
+bool buildSampleBoundaries(std::span<const double> times, std::span<const double> values,
                            double step, double duration, std::vector<double>& boundaries) {
     boundaries.clear();
     std::vector<double> built;
-    if (!intervalBoundaries(times, values, step, duration, built)) {
+    if (!intervalBoundaries(times, values.size(), step, duration, built)) {
         return false;
     }
     boundaries = std::move(built);
@@ -177,17 +186,24 @@ bool makeCurveFromSamples(CurveRecord& out, const std::vector<double>& times,
     curve.temporalType = quantity == kCumulativeEnergyQuantity ? TemporalTypes::CumulativeBoundary
                          : quantity == kStateOfChargeQuantity  ? TemporalTypes::StateBoundary
                                                                : TemporalTypes::IntervalRate;
-    if (!intervalBoundaries(times, values, step, duration, curve.boundaries)) {
+    std::vector<double> boundaries;
+    if (!intervalBoundaries(times, values.size(), step, duration, boundaries)) {
         return false;
     }
     curve.times = times;
-    curve.values = values;
     if (quantity == kCumulativeEnergyQuantity) {
+        std::vector<double> sums = values;
         double sum = 0.0;
-        for (std::size_t j = 0; j < curve.values.size(); ++j) {
-            sum += curve.values[j] * (curve.boundaries[j + 1] - curve.boundaries[j]);
-            curve.values[j] = sum;
+        for (std::size_t j = 0; j < sums.size(); ++j) {
+            sum += sums[j] * (boundaries[j + 1] - boundaries[j]);
+            sums[j] = sum;
         }
+        curve.values = std::move(sums);
+    } else {
+        curve.values = values;
+    }
+    curve.boundaries = std::move(boundaries);
+    if (quantity == kCumulativeEnergyQuantity) {
         if (!cumulativeCurveFixup(curve)) {
             return false;
         }
@@ -200,8 +216,8 @@ bool makeCurveFromSamples(CurveRecord& out, const std::vector<double>& times,
     return true;
 }
 
-SeriesStatistics seriesStatistics(const std::vector<double>& boundaries,
-                                  const std::vector<double>& values) {
+SeriesStatistics seriesStatistics(std::span<const double> boundaries,
+                                  std::span<const double> values) {
     SeriesStatistics result;
     if (values.empty() || boundaries.size() != values.size() + 1 ||
         !strictlyIncreasingFinite(boundaries)) {
@@ -249,7 +265,7 @@ void niceAxisRange(double& lo, double& hi) {
     }
 }
 
-std::vector<double> cumulativeEnergySeries(const std::vector<double>& values, double scale) {
+std::vector<double> cumulativeEnergySeries(std::span<const double> values, double scale) {
     const std::size_t n = std::min(values.size(), g_intervals.size());
     std::vector<double> sums;
     sums.reserve(n);

@@ -3,7 +3,11 @@
 // Result curves: samples with their times, how the samples are to be read and the interval
 // boundaries they refer to, and the shared routines that build and summarise them.
 
+#include "results/series_values.h"
+#include "results/shared_list.h"
+
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,13 +26,18 @@ constexpr TemporalType DiscreteInterval = 5;   // a discrete state that holds ov
 constexpr int kCumulativeEnergyQuantity = 2;
 constexpr int kStateOfChargeQuantity = 4;
 
+// The curves of one run's catalogues share its one time grid and boundary list, and show the
+// values of the series they come from; all three are read-only handles.
 struct CurveRecord {
     std::string name;
-    std::vector<double> times;  // h, finite and strictly increasing
-    std::vector<double> values; // a non-finite value is an undefined sample
+    SeriesValues times;  // h, finite and strictly increasing
+    SeriesValues values; // a non-finite value is an undefined sample
     TemporalType temporalType = TemporalTypes::UnspecifiedSample;
-    std::vector<double> boundaries; // h, finite and strictly increasing
+    SeriesValues boundaries; // h, finite and strictly increasing
 };
+
+// A kept list of curves, handed out as it is to everyone who asks.
+using CurveList = SharedList<CurveRecord>;
 
 struct SeriesStatistics {
     double coveredTime = 0.0;                                  // h over the defined samples
@@ -48,8 +57,14 @@ TemporalType seriesKindFromLabel(const std::string& label);
 // False, with the boundaries left empty, for an unusable time grid.
 bool buildSampleBoundaries(CurveRecord& curve, double step, double duration);
 // The same over bare times and values.
-bool buildSampleBoundaries(const std::vector<double>& times, const std::vector<double>& values,
+bool buildSampleBoundaries(std::span<const double> times, std::span<const double> values,
                            double step, double duration, std::vector<double>& boundaries);
+inline bool buildSampleBoundaries(const std::vector<double>& times,
+                                  const std::vector<double>& values, double step, double duration,
+                                  std::vector<double>& boundaries) {
+    return buildSampleBoundaries(std::span<const double>(times), std::span<const double>(values),
+                                 step, duration, boundaries);
+}
 
 // Turns a cumulative curve sampled at interval ends into one sampled at its n + 1 boundaries.
 bool cumulativeCurveFixup(CurveRecord& curve);
@@ -60,12 +75,19 @@ bool makeCurveFromSamples(CurveRecord& out, const std::vector<double>& times,
                           int quantity, double initialValue);
 
 // Time-weighted statistics of an interval curve over its defined samples.
-SeriesStatistics seriesStatistics(const std::vector<double>& boundaries,
-                                  const std::vector<double>& values);
+SeriesStatistics seriesStatistics(std::span<const double> boundaries,
+                                  std::span<const double> values);
+inline SeriesStatistics seriesStatistics(const std::vector<double>& boundaries,
+                                         const std::vector<double>& values) {
+    return seriesStatistics(std::span<const double>(boundaries), std::span<const double>(values));
+}
 
 // Widens [lo, hi] to rounded axis limits.
 void niceAxisRange(double& lo, double& hi);
 
 // Running energy (kWh) at the end of each recorded interval of a power series (kW). scale 0
 // sums the signed power, otherwise only the part of scale * power that is positive.
-std::vector<double> cumulativeEnergySeries(const std::vector<double>& values, double scale);
+std::vector<double> cumulativeEnergySeries(std::span<const double> values, double scale);
+inline std::vector<double> cumulativeEnergySeries(const std::vector<double>& values, double scale) {
+    return cumulativeEnergySeries(std::span<const double>(values), scale);
+}

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string_view>
 
 namespace {
@@ -97,7 +99,7 @@ struct BillSums {
 // Per interval, the five Consumer bill sums; false when a series does not cover the run.
 bool consumerBillSums(std::size_t n, std::vector<BillSums>& sums) {
     sums.assign(n, BillSums{});
-    for (const EntityTrace& series : g_consumerEconomicsSeries) {
+    for (const SeriesRecord& series : g_consumerEconomicsSeries) {
         if (series.power.size() != n) {
             return false;
         }
@@ -105,6 +107,7 @@ bool consumerBillSums(std::size_t n, std::vector<BillSums>& sums) {
         if (part == BillPart::None) {
             continue;
         }
+        const std::span<const double> values = series.power.span();
         for (std::size_t i = 0; i < n; ++i) {
             BillSums& s = sums[i];
             double& sum = part == BillPart::Bill          ? s.bill
@@ -112,7 +115,7 @@ bool consumerBillSums(std::size_t n, std::vector<BillSums>& sums) {
                           : part == BillPart::CompShare   ? s.compShare
                           : part == BillPart::SinkerShare ? s.sinkerShare
                                                           : s.transShare;
-            sum += series.power[i];
+            sum += values[i];
         }
     }
     return true;
@@ -221,8 +224,9 @@ std::vector<EconomicAuditRow> buildEconomicBalanceAudit() {
     if (consumers && !buildConsumerEconomicsSeries()) {
         return {};
     }
-    const TransmissionChargeLedger ledger = allocateTransmissionCharges();
-    if (ledger.totalCharge.size() != n || !isCompleteSeries(g_procurementFundingBalance)) {
+    const std::shared_ptr<const TransmissionCharges> charges = keptTransmissionCharges();
+    const std::vector<double>& totalCharge = charges->totalCharge;
+    if (totalCharge.size() != n || !isCompleteSeries(g_procurementFundingBalance)) {
         return {};
     }
     Row sinkerTariff;
@@ -270,7 +274,7 @@ std::vector<EconomicAuditRow> buildEconomicBalanceAudit() {
         const EntitySums sums = entitySums(i, d, sinkerTariff, consumerEfficiency);
         const BillSums& bill = bills[i];
         const bool served = sums.served > 1e-12;
-        const double transmission = ledger.totalCharge[i];
+        const double transmission = totalCharge[i];
         const double funding = g_procurementFundingBalance[i];
         appendEconomicAuditRow(
             rows, t, "Consumer bill components", bill.bill,

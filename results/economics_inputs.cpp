@@ -4,6 +4,7 @@
 #include "engine/interval_time.h"
 #include "engine/results_state.h"
 #include "results/power_series.h"
+#include "results/result_store.h"
 
 #include <algorithm>
 
@@ -102,4 +103,9 @@ ConsumerServedEnergy readConsumerServedEnergy() {
     reads.consumerEntries = consumerEntryPositions();
     reads.served = servedTerminalEnergies(reads.consumerEntries, reads.lengths, reads.hubs);
     return reads;
+}
+
+std::shared_ptr<const ConsumerServedEnergy> keptConsumerServedEnergy() {
+    return resultStore().kept<ConsumerServedEnergy>("consumer served energy",
+                                                    readConsumerServedEnergy);
 }

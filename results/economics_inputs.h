@@ -7,6 +7,7 @@
 #include "engine/recorded_results.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // True when the last run completed and recorded at least one interval.
@@ -57,3 +58,5 @@ struct ConsumerServedEnergy {
 };
 
 ConsumerServedEnergy readConsumerServedEnergy();
+// The same, read once per run and kept with its results.
+std::shared_ptr<const ConsumerServedEnergy> keptConsumerServedEnergy();

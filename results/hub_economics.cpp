@@ -6,12 +6,17 @@
 #include "results/battery_economics.h"
 #include "results/consumer_economics.h"
 #include "results/economics_inputs.h"
+#include "results/kept_build.h"
+#include "results/provider_economics.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "results/sinker_economics.h"
 #include "results/transmission_charges.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,96 +29,166 @@ std::string hubNumber(int hub) {
     return std::to_string(hub + 1); // a network-wide series (-1) shows as HUB0
 }
 
-// Copies a catalogue in, each series under "<group> | HUB<n> | " + its own label.
-void copyCatalogue(const std::vector<EntityTrace>& catalogue, const std::string& group) {
-    for (const EntityTrace& series : catalogue) {
-        EntityTrace copy = series;
+// Shows a catalogue again, each series under "<group> | HUB<n> | " + its own label; the values
+// are the catalogue's own.
+void copyCatalogue(const std::vector<SeriesRecord>& catalogue, const std::string& group) {
+    for (const SeriesRecord& series : catalogue) {
+        SeriesRecord copy = series;
         copy.name = group + " | HUB" + hubNumber(series.hub) + kSeriesLabelSeparator + series.name;
         g_hubEconomicsSeries.push_back(std::move(copy));
     }
 }
 
-void addProviderReceipts(const EntityTrace& trace, std::size_t e, const Row& lengths,
-                         Row& networkReceipts) {
-    const std::size_t n = lengths.size();
-    const Row& sold = entityRow(g_providerSoldPower, e);
-    const Row& price = entityRow(g_providerSettlementPrice, e);
-    const Row& compensation = entityRow(g_providerUnsoldCompensation, e);
-    Row revenue(n), paid(n), receipts(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        revenue[j] = valueOrZero(sold, j) * lengths[j] * valueOrZero(price, j);
-        paid[j] = valueOrZero(compensation, j);
-        receipts[j] = paid[j] + revenue[j];
-        networkReceipts[j] += receipts[j];
-    }
+// The Provider's receipts are those its own economics show.
+void addProviderReceipts(const EntityTrace& trace, const ProviderSeries& series) {
     const std::string prefix =
         "PROVIDERS | HUB" + hubNumber(trace.hub) + " / " + trace.name + kSeriesLabelSeparator;
-    Row cumulative = runningSum(receipts);
-    registerHubEconomicsSeries(prefix + "Sales revenue [EUR/interval]", std::move(revenue));
+    registerHubEconomicsSeries(prefix + "Sales revenue [EUR/interval]", series.salesRevenue);
     registerHubEconomicsSeries(prefix + "Unsold-offer compensation [EUR/interval]",
-                               std::move(paid));
-    registerHubEconomicsSeries(prefix + "Total receipts [EUR/interval]", std::move(receipts));
-    registerHubEconomicsSeries(prefix + "Cumulative receipts [EUR]", std::move(cumulative));
+                               series.compensation);
+    registerHubEconomicsSeries(prefix + "Total receipts [EUR/interval]", series.receipts);
+    registerHubEconomicsSeries(prefix + "Cumulative receipts [EUR]", series.cumulativeReceipts);
 }
 
-void addExternalProcurement(const EntityTrace& trace, const Row& lengths, Row& networkProcurement) {
-    const std::size_t n = lengths.size();
-    Row expenditure(n, 0.0);
-    const std::size_t count = std::min(n, trace.power.size());
+// max(p_j, 0) d_j tau; 0 where the entry has no value j.
+void externalExpenditure(const EntityTrace& trace, const Row& lengths, std::span<double> out) {
+    const std::size_t count = std::min(out.size(), trace.power.size());
     for (std::size_t j = 0; j < count; ++j) {
-        expenditure[j] = std::max(trace.power[j], 0.0) * lengths[j] * trace.tariff;
+        out[j] = std::max(trace.power[j], 0.0) * lengths[j] * trace.tariff;
     }
-    for (std::size_t j = 0; j < n; ++j) {
-        networkProcurement[j] += expenditure[j];
-    }
+}
+
+void addExternalProcurement(const EntityTrace& trace,
+                            const std::shared_ptr<const ConsumerServedEnergy>& reads) {
+    ResultStore& store = resultStore();
+    const EntityTrace* entry = &trace;
+    SeriesValues expenditure =
+        store.compute(reads->lengths.size(), [entry, reads](std::span<double> out) {
+            externalExpenditure(*entry, reads->lengths, out);
+        });
     const std::string prefix = "EXTERNAL PROVIDERS | HUB" + hubNumber(trace.hub) + " / " +
                                trace.name + kSeriesLabelSeparator;
-    Row cumulative = runningSum(expenditure);
-    registerHubEconomicsSeries(prefix + "Procurement expenditure [EUR/interval]",
-                               std::move(expenditure));
+    registerHubEconomicsSeries(prefix + "Procurement expenditure [EUR/interval]", expenditure);
     registerHubEconomicsSeries(prefix + "Cumulative procurement expenditure [EUR]",
-                               std::move(cumulative));
+                               store.runningSum(expenditure));
 }
 
-// The ledger is a temporary of this build, so its columns move into the series.
-void addTransmissionSeries(TransmissionChargeLedger& ledger) {
-    for (std::size_t i = 0; i < ledger.name.size(); ++i) {
-        const std::string prefix = "TRANSMISSION | " + ledger.name[i] + kSeriesLabelSeparator;
-        registerHubEconomicsSeries(prefix + "Charge [EUR/interval]", std::move(ledger.charge[i]));
-        registerHubEconomicsSeries(prefix + "Cumulative charge [EUR]",
-                                   std::move(ledger.cumulativeCharge[i]));
-        registerHubEconomicsSeries(prefix + "Sent energy [kWh/interval]",
-                                   std::move(ledger.energy[i]));
+// X_j: the expenditure of every External Provider entry, summed in list order.
+SeriesValues networkProcurement(const std::shared_ptr<const ConsumerServedEnergy>& reads) {
+    return resultStore().compute(reads->lengths.size(), [reads](std::span<double> out) {
+        Row expenditure(out.size());
+        for (const EntityTrace& trace : g_entityTraces) {
+            if (trace.kind != EntityKinds::ExternalProvider) {
+                continue;
+            }
+            std::fill(expenditure.begin(), expenditure.end(), 0.0);
+            externalExpenditure(trace, reads->lengths, expenditure);
+            for (std::size_t j = 0; j < out.size(); ++j) {
+                out[j] += expenditure[j];
+            }
+        }
+    });
+}
+
+// R_j: the receipts of every Provider entry, summed in list order.
+SeriesValues networkReceipts(const std::shared_ptr<const std::vector<ProviderSeries>>& providers,
+                             std::size_t n) {
+    return resultStore().compute(n, [providers](std::span<double> out) {
+        Row receipts(out.size());
+        for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
+            if (g_entityTraces[e].kind != EntityKinds::Provider) {
+                continue;
+            }
+            (*providers)[e].receipts.copyTo(receipts);
+            for (std::size_t j = 0; j < out.size(); ++j) {
+                out[j] += receipts[j];
+            }
+        }
+    });
+}
+
+// The three columns of every ledger entry, computed from the entry when shown.
+void addTransmissionSeries(const std::shared_ptr<const TransmissionCharges>& charges,
+                           const std::shared_ptr<const ConsumerServedEnergy>& reads) {
+    ResultStore& store = resultStore();
+    const std::size_t n = reads->lengths.size();
+    for (std::size_t i = 0; i < charges->entries.size(); ++i) {
+        const TransmissionEntry* entry = &charges->entries[i];
+        const auto energy = [charges, reads, entry](std::span<double> out) {
+            entryEnergy(*entry, *reads, out);
+        };
+        const auto charge = [energy, entry](std::span<double> out) {
+            energy(out);
+            for (double& value : out) {
+                value = chargeOf(*entry, value);
+            }
+        };
+        const SeriesValues charged = store.compute(n, charge);
+        const std::string prefix = "TRANSMISSION | " + entry->name + kSeriesLabelSeparator;
+        registerHubEconomicsSeries(prefix + "Charge [EUR/interval]", charged);
+        registerHubEconomicsSeries(prefix + "Cumulative charge [EUR]", store.runningSum(charged));
+        registerHubEconomicsSeries(prefix + "Sent energy [kWh/interval]", store.compute(n, energy));
     }
 }
 
-void addNetworkTotals(Row receipts, Row procurement, TransmissionChargeLedger& ledger) {
-    const std::size_t n = ledger.totalCharge.size();
-    Row residual(n, 0.0);
-    for (std::size_t j = 0; j < n; ++j) {
-        residual[j] = ledger.totalCharge[j] - ledger.allocated[j] - ledger.unallocated[j];
-    }
-    Row cumulativeCharge = runningSum(ledger.totalCharge);
-    Row cumulativeAllocated = runningSum(ledger.allocated);
-    Row cumulativeUnallocated = runningSum(ledger.unallocated);
+void addNetworkTotals(SeriesValues receipts, SeriesValues procurement,
+                      const std::shared_ptr<const TransmissionCharges>& charges) {
+    ResultStore& store = resultStore();
+    const SeriesValues total = store.row(charges->totalCharge);
+    const SeriesValues allocated = store.row(charges->allocated);
+    const SeriesValues unallocated = store.row(charges->unallocated);
+    SeriesValues residual = store.compute(total.size(), [charges](std::span<double> out) {
+        for (std::size_t j = 0; j < out.size(); ++j) {
+            out[j] = charges->totalCharge[j] - charges->allocated[j] - charges->unallocated[j];
+        }
+    });
     registerHubEconomicsSeries("NETWORK | Provider receipts [EUR/interval]", std::move(receipts));
     registerHubEconomicsSeries("NETWORK | External procurement [EUR/interval]",
                                std::move(procurement));
-    registerHubEconomicsSeries("NETWORK | Transmission charges [EUR/interval]",
-                               std::move(ledger.totalCharge));
+    registerHubEconomicsSeries("NETWORK | Transmission charges [EUR/interval]", total);
     registerHubEconomicsSeries("NETWORK | Cumulative transmission charges [EUR]",
-                               std::move(cumulativeCharge));
+                               store.runningSum(total));
     registerHubEconomicsSeries(
-        "NETWORK | Transmission charges allocated to Consumers [EUR/interval]",
-        std::move(ledger.allocated));
+        "NETWORK | Transmission charges allocated to Consumers [EUR/interval]", allocated);
     registerHubEconomicsSeries("NETWORK | Cumulative Consumer transmission allocation [EUR]",
-                               std::move(cumulativeAllocated));
+                               store.runningSum(allocated));
     registerHubEconomicsSeries("NETWORK | Unallocated transmission charges [EUR/interval]",
-                               std::move(ledger.unallocated));
+                               unallocated);
     registerHubEconomicsSeries("NETWORK | Cumulative unallocated charges [EUR]",
-                               std::move(cumulativeUnallocated));
+                               store.runningSum(unallocated));
     registerHubEconomicsSeries(
         "NETWORK AUDIT | Transmission reconciliation residual [EUR/interval]", std::move(residual));
+}
+
+bool deriveHubEconomics() {
+    g_hubEconomicsSeries.clear();
+    if (computeAcquisitionValuation()) {
+        copyCatalogue(g_acquisitionValuationSeries, "HUB ECONOMICS");
+    }
+    if (buildConsumerEconomicsSeries()) {
+        copyCatalogue(g_consumerEconomicsSeries, "CONSUMERS");
+    }
+    if (buildBatteryEconomicsSeries()) {
+        copyCatalogue(g_batteryEconomicsSeries, "BATTERIES");
+    }
+    if (buildSinkerEconomicsSeries()) {
+        copyCatalogue(g_sinkerEconomicsSeries, "SINKERS");
+    }
+    const std::shared_ptr<const ConsumerServedEnergy> reads = keptConsumerServedEnergy();
+    const std::shared_ptr<const std::vector<ProviderSeries>> providers = keptProviderSeries();
+    for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
+        const EntityTrace& trace = g_entityTraces[e];
+        if (trace.kind == EntityKinds::Provider) {
+            addProviderReceipts(trace, (*providers)[e]);
+        } else if (trace.kind == EntityKinds::ExternalProvider) {
+            addExternalProcurement(trace, reads);
+        }
+    }
+    const std::shared_ptr<const TransmissionCharges> charges = keptTransmissionCharges();
+    addTransmissionSeries(charges, reads);
+    addNetworkTotals(networkReceipts(providers, reads->lengths.size()), networkProcurement(reads),
+                     charges);
+    return !g_hubEconomicsSeries.empty();
 }
 
 } // namespace
@@ -123,37 +198,5 @@ bool buildHubEconomicsSeries() {
         notifyUser("Run a completed simulation before Topology Economics graphs.");
         return false;
     }
-    g_hubEconomicsSeries.clear();
-    // The Consumer, Sinker and transmission figures share one read of the served energy and
-    // one computation of each split.
-    const ConsumerServedEnergy consumers = readConsumerServedEnergy();
-    const SinkerCompensationAllocation sinkers = allocateSinkerCompensation(consumers);
-    TransmissionChargeLedger ledger = allocateTransmissionCharges(consumers);
-    if (computeAcquisitionValuation()) {
-        copyCatalogue(g_acquisitionValuationSeries, "HUB ECONOMICS");
-    }
-    if (buildConsumerEconomicsSeries(consumers, sinkers, ledger)) {
-        copyCatalogue(g_consumerEconomicsSeries, "CONSUMERS");
-    }
-    if (buildBatteryEconomicsSeries()) {
-        copyCatalogue(g_batteryEconomicsSeries, "BATTERIES");
-    }
-    if (buildSinkerEconomicsSeries(sinkers, consumers.lengths)) {
-        copyCatalogue(g_sinkerEconomicsSeries, "SINKERS");
-    }
-
-    const Row& lengths = consumers.lengths;
-    Row receipts(lengths.size(), 0.0);
-    Row procurement(lengths.size(), 0.0);
-    for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
-        const EntityTrace& trace = g_entityTraces[e];
-        if (trace.kind == EntityKinds::Provider) {
-            addProviderReceipts(trace, e, lengths, receipts);
-        } else if (trace.kind == EntityKinds::ExternalProvider) {
-            addExternalProcurement(trace, lengths, procurement);
-        }
-    }
-    addTransmissionSeries(ledger);
-    addNetworkTotals(std::move(receipts), std::move(procurement), ledger);
-    return !g_hubEconomicsSeries.empty();
+    return keptBuild("hub economics", deriveHubEconomics);
 }

@@ -114,7 +114,7 @@ bool consumerExpenditure(double& expenditure, double& served) {
     std::size_t servedSeries = 0;
     expenditure = 0.0;
     served = 0.0;
-    for (const EntityTrace& series : g_consumerEconomicsSeries) {
+    for (const SeriesRecord& series : g_consumerEconomicsSeries) {
         const std::string_view label = series.name;
         const bool isExpenditure =
             label.find(" | Total estimated expenditure [EUR/interval]") != std::string_view::npos;
@@ -167,7 +167,7 @@ void appendStabilityRows(std::vector<KeyMetric>& rows) {
         times.push_back(interval.start);
     }
     for (std::size_t s = 0; s < g_stabilitySeries.size(); ++s) {
-        const EntityTrace& series = g_stabilitySeries[s];
+        const SeriesRecord& series = g_stabilitySeries[s];
         const int group = s < g_stabilitySeriesGroups.size() ? g_stabilitySeriesGroups[s] : -1;
         if (!isStabilityFactor(series.name, group)) {
             continue;

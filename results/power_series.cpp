@@ -1,6 +1,8 @@
 #include "results/power_series.h"
 
 #include "engine/configuration_state.h"
+#include "results/kept_build.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 
 #include <algorithm>
@@ -27,16 +29,23 @@ std::string lineText(std::size_t index, const LineRecord& line) {
 }
 
 // Per line, entry j of every interval's signed sent power, 0 where an interval has none; one
-// pass over the interval records.
-std::vector<Row> lineNetRows() {
-    std::vector<Row> rows(g_lines.size(), Row(g_intervals.size(), 0.0));
-    for (std::size_t i = 0; i < g_intervals.size(); ++i) {
-        const std::vector<double>& net = g_intervals[i].net;
-        for (std::size_t j = 0; j < rows.size() && j < net.size(); ++j) {
-            rows[j][i] = net[j];
+// pass over the interval records, kept for the line series of both catalogues.
+std::vector<SeriesValues> lineNetRows() {
+    const auto rows = resultStore().kept<std::vector<SeriesValues>>("line net rows", [] {
+        std::vector<Row> net(g_lines.size(), Row(g_intervals.size(), 0.0));
+        for (std::size_t i = 0; i < g_intervals.size(); ++i) {
+            const std::vector<double>& recorded = g_intervals[i].net;
+            for (std::size_t j = 0; j < net.size() && j < recorded.size(); ++j) {
+                net[j][i] = recorded[j];
+            }
         }
-    }
-    return rows;
+        std::vector<SeriesValues> kept;
+        for (Row& row : net) {
+            kept.push_back(resultStore().keep(std::move(row)));
+        }
+        return kept;
+    });
+    return *rows;
 }
 
 // (1/eta - 1) for the Sinker the trace names in its HUB: the share of absorbed power lost on
@@ -173,15 +182,13 @@ void registerHubColumns(PowerColumns& columns) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const std::string subject = hubLabel(h) + kSeriesLabelSeparator;
         for (const auto& [title, rows] : titles) {
-            registerResourcePowerSeries(subject + title, std::move((*rows)[h]),
+            registerResourcePowerSeries(subject + title, resultStore().keep(std::move((*rows)[h])),
                                         SeriesKinds::Derived);
         }
     }
 }
 
-} // namespace
-
-void buildHubBalanceSeries() {
+void deriveHubBalanceSeries() {
     g_hubBalanceSeries.clear();
     const std::size_t n = g_intervals.size();
     HubRows balance(g_hubs.size(), Row(n, 0.0));
@@ -200,29 +207,29 @@ void buildHubBalanceSeries() {
         }
     }
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
-        EntityTrace series;
+        SeriesRecord series;
         series.name = hubLabel(h) + " - Power HUB Balance";
         series.hub = static_cast<int>(h);
         series.kind = SeriesKinds::HubBalance;
-        series.power = std::move(balance[h]);
+        series.power = resultStore().keep(std::move(balance[h]));
         g_hubBalanceSeries.push_back(std::move(series));
     }
 }
 
-void buildLineSentSeries() {
+void deriveLineSentSeries() {
     g_linePowerSeries.clear();
-    std::vector<Row> lineNet = lineNetRows();
+    const std::vector<SeriesValues> lineNet = lineNetRows();
     for (std::size_t j = 0; j < g_lines.size(); ++j) {
-        EntityTrace series;
+        SeriesRecord series;
         series.name = lineText(j, g_lines[j]) + " (signed sent)";
         series.hub = -1;
         series.kind = SeriesKinds::LineSent;
-        series.power = std::move(lineNet[j]);
+        series.power = lineNet[j];
         g_linePowerSeries.push_back(std::move(series));
     }
 }
 
-void buildPowerColumnSeries() {
+void derivePowerColumnSeries() {
     g_resourcePowerSeries.clear();
     const std::size_t n = g_intervals.size();
     PowerColumns columns(g_hubs.size(), n);
@@ -247,21 +254,45 @@ void buildPowerColumnSeries() {
     network.emplace_back("power-balance residual [kW]", networkSum(columns.residual, n));
 
     registerHubColumns(columns);
-    std::vector<Row> lineNet = lineNetRows();
+    const std::vector<SeriesValues> lineNet = lineNetRows();
     for (std::size_t j = 0; j < g_lines.size(); ++j) {
-        registerResourcePowerSeries(lineText(j, g_lines[j]) + " signed sent [kW]",
-                                    std::move(lineNet[j]), SeriesKinds::LineSent);
+        registerResourcePowerSeries(lineText(j, g_lines[j]) + " signed sent [kW]", lineNet[j],
+                                    SeriesKinds::LineSent);
     }
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         if (h < g_externalProviders.size() && g_externalProviders[h].enabled) {
             registerResourcePowerSeries(hubLabel(h) + " | External Provider imported power [kW]",
-                                        std::move(columns.external[h]), SeriesKinds::Derived);
+                                        resultStore().keep(std::move(columns.external[h])),
+                                        SeriesKinds::Derived);
         }
     }
     for (auto& [title, values] : network) {
-        registerResourcePowerSeries(std::string("NETWORK | ") + title, std::move(values),
-                                    SeriesKinds::Derived);
+        registerResourcePowerSeries(std::string("NETWORK | ") + title,
+                                    resultStore().keep(std::move(values)), SeriesKinds::Derived);
     }
+}
+
+} // namespace
+
+void buildHubBalanceSeries() {
+    keptBuild("hub balance series", [] {
+        deriveHubBalanceSeries();
+        return true;
+    });
+}
+
+void buildLineSentSeries() {
+    keptBuild("line sent series", [] {
+        deriveLineSentSeries();
+        return true;
+    });
+}
+
+void buildPowerColumnSeries() {
+    keptBuild("power column series", [] {
+        derivePowerColumnSeries();
+        return true;
+    });
 }
 
 double consumerLinkEfficiency(const EntityTrace& trace) {

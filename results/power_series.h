@@ -9,12 +9,13 @@
 
 #include <cstddef>
 
-// Refills g_hubBalanceSeries: one record per HUB.
+// Each fills its catalogue once per run; a later call keeps it as it is.
+// g_hubBalanceSeries: one record per HUB.
 void buildHubBalanceSeries();
-// Refills g_linePowerSeries: one record per line.
+// g_linePowerSeries: one record per line.
 void buildLineSentSeries();
-// Refills g_resourcePowerSeries: nine per HUB, one per line, one per enabled External Provider,
-// eleven for the network.
+// g_resourcePowerSeries: nine per HUB, one per line (the line series' own values), one per
+// enabled External Provider, eleven for the network.
 void buildPowerColumnSeries();
 
 // The link efficiency of the Consumer the trace names in its HUB; 1.0 when none matches.

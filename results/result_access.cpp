@@ -4,10 +4,14 @@
 #include "engine/recorded_results.h"
 #include "results/consumer_economics.h"
 #include "results/economics_inputs.h"
+#include "results/kept_build.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -36,9 +40,9 @@ IntervalSnapshot makeSnapshot(const IntervalRecord& interval) {
     return snapshot;
 }
 
-Row consumerUnitPrice(const EntityTrace& trace) {
+SeriesValues consumerUnitPrice(const EntityTrace& trace) {
     const std::string label = trace.name + " | Effective billed price proxy [EUR/kWh]";
-    for (const EntityTrace& series : g_consumerEconomicsSeries) {
+    for (const SeriesRecord& series : g_consumerEconomicsSeries) {
         if (series.hub == trace.hub && series.name == label) {
             return series.power;
         }
@@ -46,8 +50,12 @@ Row consumerUnitPrice(const EntityTrace& trace) {
     return {};
 }
 
+const Row* batteryRow(const BatterySeriesTable& table, std::size_t h, std::size_t b) {
+    return h < table.size() && b < table[h].size() ? &table[h][b] : nullptr;
+}
+
 // The selling offer, replaced by the realised discharge price wherever the battery delivered.
-Row batteryUnitPrice(const EntityTrace& trace) {
+SeriesValues batteryUnitPrice(const EntityTrace& trace) {
     if (trace.hub < 0 || static_cast<std::size_t>(trace.hub) >= g_hubs.size()) {
         return {};
     }
@@ -56,35 +64,32 @@ Row batteryUnitPrice(const EntityTrace& trace) {
     const auto match = std::find_if(batteries.begin(), batteries.end(),
                                     [&](const ResourceRecord& b) { return b.id == trace.name; });
     const auto b = static_cast<std::size_t>(match - batteries.begin());
-    if (match == batteries.end() || h >= g_batterySellingOffer.size() ||
-        b >= g_batterySellingOffer[h].size()) {
+    const Row* offer = batteryRow(g_batterySellingOffer, h, b);
+    if (match == batteries.end() || offer == nullptr) {
         return {};
     }
-    Row price = g_batterySellingOffer[h][b];
-    const Row* energy =
-        h < g_batteryDischargedEnergy.size() && b < g_batteryDischargedEnergy[h].size()
-            ? &g_batteryDischargedEnergy[h][b]
-            : nullptr;
-    const Row* revenue =
-        h < g_batteryDischargeRevenue.size() && b < g_batteryDischargeRevenue[h].size()
-            ? &g_batteryDischargeRevenue[h][b]
-            : nullptr;
+    const Row* energy = batteryRow(g_batteryDischargedEnergy, h, b);
+    const Row* revenue = batteryRow(g_batteryDischargeRevenue, h, b);
     if (energy == nullptr || revenue == nullptr) {
-        return price;
+        return resultStore().row(*offer);
     }
-    const std::size_t count = std::min({price.size(), energy->size(), revenue->size()});
-    for (std::size_t k = 0; k < count; ++k) {
-        if ((*energy)[k] > 1e-12) {
-            price[k] = (*revenue)[k] / (*energy)[k];
+    return resultStore().compute(offer->size(), [offer, energy, revenue](std::span<double> out) {
+        std::copy(offer->begin(), offer->end(), out.begin());
+        const std::size_t count = std::min({out.size(), energy->size(), revenue->size()});
+        for (std::size_t k = 0; k < count; ++k) {
+            if ((*energy)[k] > 1e-12) {
+                out[k] = (*revenue)[k] / (*energy)[k];
+            }
         }
-    }
-    return price;
+    });
 }
 
-Row unitPrice(const EntityTrace& trace, std::size_t e) {
+SeriesValues unitPrice(const EntityTrace& trace, std::size_t e) {
     switch (trace.kind) {
     case EntityKinds::Provider:
-        return e < g_providerSettlementPrice.size() ? g_providerSettlementPrice[e] : Row{};
+        return e < g_providerSettlementPrice.size()
+                   ? resultStore().row(g_providerSettlementPrice[e])
+                   : SeriesValues();
     case EntityKinds::Consumer:
         return consumerUnitPrice(trace);
     case EntityKinds::BStorage:
@@ -92,6 +97,35 @@ Row unitPrice(const EntityTrace& trace, std::size_t e) {
     default:
         return {};
     }
+}
+
+std::vector<FlowTrace> makeFlowTraces() {
+    // Only with a Consumer: without one the builder would tell the user there is none.
+    if (!consumerEntryPositions().empty()) {
+        buildConsumerEconomicsSeries();
+    }
+    ResultStore& store = resultStore();
+    const std::size_t n = g_intervals.size();
+    std::vector<FlowTrace> traces;
+    for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
+        const EntityTrace& trace = g_entityTraces[e];
+        if (trace.power.size() < n ||
+            (trace.kind == EntityKinds::BStorage && trace.soc.size() < n)) {
+            continue;
+        }
+        FlowTrace flow;
+        flow.hub = trace.hub;
+        flow.kind = trace.kind;
+        flow.name = trace.name;
+        flow.power = store.row(trace.power);
+        if (trace.kind == EntityKinds::BStorage) {
+            flow.soc = store.row(trace.soc);
+        }
+        flow.tariff = trace.tariff;
+        flow.unitPrice = unitPrice(trace, e);
+        traces.push_back(std::move(flow));
+    }
+    return traces;
 }
 
 } // namespace
@@ -111,35 +145,12 @@ std::vector<IntervalSnapshot> getIntervalSnapshots() {
     return snapshots;
 }
 
-std::vector<FlowTrace> getFlowTraces() {
+FlowTraceList getFlowTraces() {
     if (!completedRunAvailable()) {
         return {};
     }
-    // Only with a Consumer: without one the builder would tell the user there is none.
-    if (!consumerEntryPositions().empty()) {
-        buildConsumerEconomicsSeries();
-    }
-    const std::size_t n = g_intervals.size();
-    std::vector<FlowTrace> traces;
-    for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
-        const EntityTrace& trace = g_entityTraces[e];
-        if (trace.power.size() < n ||
-            (trace.kind == EntityKinds::BStorage && trace.soc.size() < n)) {
-            continue;
-        }
-        FlowTrace flow;
-        flow.hub = trace.hub;
-        flow.kind = trace.kind;
-        flow.name = trace.name;
-        flow.power = trace.power;
-        if (trace.kind == EntityKinds::BStorage) {
-            flow.soc = trace.soc;
-        }
-        flow.tariff = trace.tariff;
-        flow.unitPrice = unitPrice(trace, e);
-        traces.push_back(std::move(flow));
-    }
-    return traces;
+    const auto outcome = keptOutcome<std::vector<FlowTrace>>("flow traces", makeFlowTraces);
+    return FlowTraceList(std::shared_ptr<const std::vector<FlowTrace>>(outcome, &outcome->result));
 }
 
 std::vector<std::string> copyEventLog() {

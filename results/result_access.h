@@ -4,6 +4,9 @@
 // interval, one flow trace per simulated entity and a copy of the event log. Undefined numbers
 // are NaN, never 0.
 
+#include "results/series_values.h"
+#include "results/shared_list.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,26 +27,31 @@ struct IntervalSnapshot {
     double endTime() const { return end; }
 };
 
+// The series are the run's own (its traces, its settlement prices, the Consumer economics),
+// shared read-only.
 struct FlowTrace {
     std::int32_t hub = 0;
     std::int32_t kind = 0; // EntityKinds
     std::string name;
-    std::vector<double> power;     // kW; B_Storage positive while discharging into the HUB
-    std::vector<double> soc;       // %, B_Storage only
-    double tariff = 0.0;           // EUR/kWh as configured
-    std::vector<double> unitPrice; // EUR/kWh per interval; may be empty
+    SeriesValues power;     // kW; B_Storage positive while discharging into the HUB
+    SeriesValues soc;       // %, B_Storage only
+    double tariff = 0.0;    // EUR/kWh as configured
+    SeriesValues unitPrice; // EUR/kWh per interval; may be empty
 
-    const std::vector<double>& endSoc() const { return soc; }
+    const SeriesValues& endSoc() const { return soc; }
     double fixedPrice() const { return tariff; }
 };
+
+using FlowTraceList = SharedList<FlowTrace>;
 
 // One per recorded interval in time order; empty without a completed run or when any interval
 // record lacks a per-HUB or per-line value.
 std::vector<IntervalSnapshot> getIntervalSnapshots();
 
 // One per entity-list entry in order, leaving out an entry whose power (or, for a battery,
-// state-of-charge) series is shorter than the run; empty without a completed run.
-std::vector<FlowTrace> getFlowTraces();
+// state-of-charge) series is shorter than the run; empty without a completed run. Made once
+// per run: a later call hands out the same kept list.
+FlowTraceList getFlowTraces();
 
 // The simulation event log, lines in log order.
 std::vector<std::string> copyEventLog();

@@ -1,13 +1,17 @@
 #include "results/series_catalogue.h"
 
 #include "engine/configuration_state.h"
+#include "engine/interval_time.h"
 #include "engine/results_state.h"
 #include "results/acquisition_valuation.h"
 #include "results/battery_economics.h"
 #include "results/consumer_economics.h"
 #include "results/hub_economics.h"
+#include "results/kept_build.h"
 #include "results/power_series.h"
 #include "results/provider_economics.h"
+#include "results/result_store.h"
+#include "results/run_time_grid.h"
 #include "results/series_registry.h"
 #include "results/sinker_economics.h"
 #include "results/stability_factors.h"
@@ -16,6 +20,9 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <span>
+#include <string>
 #include <utility>
 
 namespace {
@@ -24,25 +31,18 @@ using Row = std::vector<double>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Row intervalStarts() {
-    Row times;
-    times.reserve(g_intervals.size());
-    for (const IntervalRecord& interval : g_intervals) {
-        times.push_back(interval.start);
-    }
-    return times;
-}
-
-// d_i = max(min(t_(i+1) - t_i, duration - t_i), 0), the duration standing for t_N.
-Row salesIntervalLengths() {
-    const std::size_t n = g_intervals.size();
-    Row lengths(n, 0.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = g_intervals[i].start;
-        const double next = i + 1 < n ? g_intervals[i + 1].start : g_duration;
-        lengths[i] = std::max(std::min(next - t, g_duration - t), 0.0);
-    }
-    return lengths;
+// d_i = max(min(t_(i+1) - t_i, duration - t_i), 0), the duration standing for t_N; kept.
+std::shared_ptr<const Row> salesIntervalLengths() {
+    return resultStore().kept<Row>("sales interval lengths", [] {
+        const std::size_t n = g_intervals.size();
+        Row lengths(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = g_intervals[i].start;
+            const double next = i + 1 < n ? g_intervals[i + 1].start : g_duration;
+            lengths[i] = std::max(std::min(next - t, g_duration - t), 0.0);
+        }
+        return lengths;
+    });
 }
 
 // The configured battery a state curve of the B_Storage groups belongs to: its subject is the
@@ -80,7 +80,7 @@ double batteryStartingState(const ResourceRecord& battery, const std::string& ti
 }
 
 // The starting value of a state curve; false when the curve must be dropped.
-bool stateCurveStart(const SeriesCurveContext& context, const EntityTrace& record, double& start) {
+bool stateCurveStart(const SeriesCurveContext& context, const SeriesRecord& record, double& start) {
     start = kNaN;
     if (context.group != SeriesGroups::BStorage) {
         return true;
@@ -98,70 +98,77 @@ bool stateCurveStart(const SeriesCurveContext& context, const EntityTrace& recor
     return true;
 }
 
-// n values at the first n of n + 1 finite, increasing boundaries become n + 1 boundary samples.
-bool toStateSamples(CurveRecord& curve, double start) {
-    const std::size_t n = curve.values.size();
-    if (n == 0 || curve.times.size() != n || curve.boundaries.size() != n + 1) {
-        return false;
+// Running energy of a power series over the recorded intervals, computed when read.
+SeriesValues cumulativeEnergyOf(const SeriesValues& power, double scale) {
+    if (power.size() > g_intervals.size()) {
+        return resultStore().keep(cumulativeEnergySeries(power.span(), scale));
     }
-    for (std::size_t i = 0; i <= n; ++i) {
-        const double b = curve.boundaries[i];
-        if (!std::isfinite(b) || (i > 0 && !(b > curve.boundaries[i - 1])) ||
-            (i < n && curve.times[i] != b)) {
-            return false;
+    return resultStore().compute(power.size(), [power, scale](std::span<double> out) {
+        power.copyTo(out);
+        double sum = 0.0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double d = recordedIntervalLength(g_intervals[i].start);
+            sum += scale == 0.0 ? d * out[i] : d * std::max(scale * out[i], 0.0);
+            out[i] = sum;
         }
-    }
-    curve.values.insert(curve.values.begin(), start);
-    curve.times = curve.boundaries;
-    return true;
+    });
+}
+
+// One value per interval of the trace, picked from its power and its served share.
+template <typename Pick> SeriesValues traceSeries(const EntityTrace& trace, Pick pick) {
+    const EntityTrace* entry = &trace;
+    return resultStore().compute(trace.power.size(), [entry, pick](std::span<double> out) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = pick(*entry, i);
+        }
+    });
 }
 
 // The curves of one entity of the power family.
 void addEntityCurves(SeriesCurveContext& context, const EntityTrace& trace) {
+    ResultStore& store = resultStore();
     const std::string base = hubLabel(trace.hub) + " / " + trace.name + kSeriesLabelSeparator;
-    const Row& p = trace.power;
     if (trace.kind == EntityKinds::Consumer) {
         const double eta = consumerLinkEfficiency(trace);
-        Row requested(p.size()), served(p.size()), loss(p.size());
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            const double s = servedConsumerPower(trace, i);
-            requested[i] = eta * p[i];
-            served[i] = eta * s;
-            loss[i] = (1.0 - eta) * s;
-        }
-        Row cumulativeRequested = cumulativeEnergySeries(requested, 0.0);
-        Row cumulativeServed = cumulativeEnergySeries(served, 0.0);
-        addNamedSeriesCurve(context, base + "Requested terminal power [kW]", std::move(requested));
-        addNamedSeriesCurve(context, base + "Served terminal power [kW]", std::move(served));
-        addNamedSeriesCurve(context, base + "Connection loss [kW]", std::move(loss));
+        const SeriesValues requested = traceSeries(
+            trace, [eta](const EntityTrace& t, std::size_t i) { return eta * t.power[i]; });
+        const SeriesValues served = traceSeries(trace, [eta](const EntityTrace& t, std::size_t i) {
+            return eta * servedConsumerPower(t, i);
+        });
+        const SeriesValues loss = traceSeries(trace, [eta](const EntityTrace& t, std::size_t i) {
+            return (1.0 - eta) * servedConsumerPower(t, i);
+        });
+        addNamedSeriesCurve(context, base + "Requested terminal power [kW]", requested);
+        addNamedSeriesCurve(context, base + "Served terminal power [kW]", served);
+        addNamedSeriesCurve(context, base + "Connection loss [kW]", loss);
         addNamedSeriesCurve(context, base + "Cumulative requested energy [kWh]",
-                            std::move(cumulativeRequested));
+                            cumulativeEnergyOf(requested, 0.0));
         addNamedSeriesCurve(context, base + "Cumulative served energy [kWh]",
-                            std::move(cumulativeServed));
+                            cumulativeEnergyOf(served, 0.0));
         return;
     }
     const bool battery = trace.kind == EntityKinds::BStorage;
-    addNamedSeriesCurve(context, base + (battery ? "Signed power [kW]" : "Power [kW]"), p);
-    addNamedSeriesCurve(context, base + "Cumulative energy [kWh]", cumulativeEnergySeries(p, 0.0));
+    const SeriesValues power = store.row(trace.power);
+    addNamedSeriesCurve(context, base + (battery ? "Signed power [kW]" : "Power [kW]"), power);
+    addNamedSeriesCurve(context, base + "Cumulative energy [kWh]", cumulativeEnergyOf(power, 0.0));
     if (!battery) {
         return;
     }
     if (!trace.soc.empty()) {
-        EntityTrace soc;
+        SeriesRecord soc;
         soc.name = base + "SOC [%]";
         soc.hub = trace.hub;
-        soc.power = trace.soc;
+        soc.power = store.row(trace.soc);
         appendSeriesCurve(context, soc);
     }
-    addNamedSeriesCurve(context, base + "Cumulative charge [kWh]", cumulativeEnergySeries(p, -1.0));
+    addNamedSeriesCurve(context, base + "Cumulative charge [kWh]", cumulativeEnergyOf(power, -1.0));
     addNamedSeriesCurve(context, base + "Cumulative discharge [kWh]",
-                        cumulativeEnergySeries(p, 1.0));
-    Row phase(p.size());
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        phase[i] = p[i] > 1e-7 ? 1.0 : p[i] < -1e-7 ? -1.0 : 0.0;
-    }
+                        cumulativeEnergyOf(power, 1.0));
     addNamedSeriesCurve(context, base + "Phase (-1 charge, 0 idle, 1 discharge) [state]",
-                        std::move(phase));
+                        traceSeries(trace, [](const EntityTrace& t, std::size_t i) {
+                            const double p = t.power[i];
+                            return p > 1e-7 ? 1.0 : p < -1e-7 ? -1.0 : 0.0;
+                        }));
 }
 
 // Entry j of both sent lists of interval i, or false when either list is too short.
@@ -174,26 +181,30 @@ bool lineSent(const IntervalRecord& interval, std::size_t j, double& forward, do
     return true;
 }
 
+// Entry j of one per-line list of every interval.
+SeriesValues lineColumn(std::size_t j, bool forward) {
+    return resultStore().compute(g_intervals.size(), [j, forward](std::span<double> out) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const IntervalRecord& interval = g_intervals[i];
+            out[i] = forward ? interval.sentAB[j] : interval.sentBA[j];
+        }
+    });
+}
+
 void addLineCurves(SeriesCurveContext& context) {
     buildLineSentSeries();
     for (std::size_t j = 0; j < g_linePowerSeries.size(); ++j) {
         const std::string& label = g_linePowerSeries[j].name;
         addNamedSeriesCurve(context, label + " [kW]", g_linePowerSeries[j].power);
-        Row forward, reverse;
-        forward.reserve(g_intervals.size());
-        reverse.reserve(g_intervals.size());
-        for (const IntervalRecord& interval : g_intervals) {
-            double ab = 0.0;
-            double ba = 0.0;
-            if (!lineSent(interval, j, ab, ba)) {
-                break;
-            }
-            forward.push_back(ab);
-            reverse.push_back(ba);
-        }
-        if (forward.size() == g_intervals.size()) {
-            addNamedSeriesCurve(context, label + " | Forward sent [kW]", std::move(forward));
-            addNamedSeriesCurve(context, label + " | Reverse sent [kW]", std::move(reverse));
+        const bool everyInterval =
+            std::all_of(g_intervals.begin(), g_intervals.end(), [j](const IntervalRecord& i) {
+                double ab = 0.0;
+                double ba = 0.0;
+                return lineSent(i, j, ab, ba);
+            });
+        if (everyInterval) {
+            addNamedSeriesCurve(context, label + " | Forward sent [kW]", lineColumn(j, true));
+            addNamedSeriesCurve(context, label + " | Reverse sent [kW]", lineColumn(j, false));
         }
     }
 }
@@ -219,7 +230,7 @@ void addPowerGroup(SeriesCurveContext& context, int group) {
     switch (group) {
     case SeriesGroups::Hubs:
         buildHubBalanceSeries();
-        for (const EntityTrace& record : g_hubBalanceSeries) {
+        for (const SeriesRecord& record : g_hubBalanceSeries) {
             addNamedSeriesCurve(context, record.name + " [kW]", record.power);
         }
         return;
@@ -228,7 +239,7 @@ void addPowerGroup(SeriesCurveContext& context, int group) {
         return;
     case SeriesGroups::Topology:
         buildPowerColumnSeries();
-        for (const EntityTrace& record : g_resourcePowerSeries) {
+        for (const SeriesRecord& record : g_resourcePowerSeries) {
             appendSeriesCurve(context, record);
         }
         return;
@@ -243,53 +254,81 @@ void addPowerGroup(SeriesCurveContext& context, int group) {
     }
 }
 
+// q_i = max(p_i, 0), 0 where the trace has no value i.
+double soldPower(const EntityTrace& trace, std::size_t i) {
+    return i < trace.power.size() ? std::max(trace.power[i], 0.0) : 0.0;
+}
+
 void addExternalSalesCurves(SeriesCurveContext& context) {
+    ResultStore& store = resultStore();
     const std::size_t n = g_intervals.size();
-    const Row lengths = salesIntervalLengths();
-    Row totalPower(n, 0.0), totalAmount(n, 0.0);
-    bool found = false;
+    const std::shared_ptr<const Row> lengths = salesIntervalLengths();
+    std::vector<const EntityTrace*> sellers;
     for (const EntityTrace& trace : g_entityTraces) {
-        if (trace.kind != EntityKinds::ExternalProvider) {
-            continue;
+        if (trace.kind == EntityKinds::ExternalProvider) {
+            sellers.push_back(&trace);
         }
-        found = true;
-        Row power(n, 0.0), amount(n, 0.0);
-        for (std::size_t i = 0; i < n; ++i) {
-            power[i] = i < trace.power.size() ? std::max(trace.power[i], 0.0) : 0.0;
-            amount[i] = power[i] * lengths[i] * trace.tariff;
-            totalPower[i] += power[i];
-            totalAmount[i] += amount[i];
+    }
+    for (const EntityTrace* trace : sellers) {
+        const SeriesValues power = store.compute(n, [trace](std::span<double> out) {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                out[i] = soldPower(*trace, i);
+            }
+        });
+        const SeriesValues amount = store.compute(n, [trace, lengths](std::span<double> out) {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                out[i] = soldPower(*trace, i) * (*lengths)[i] * trace->tariff;
+            }
+        });
+        buildSalesAndTariffCurves(context, hubLabel(trace->hub) + " / " + trace->name, power,
+                                  amount, trace->tariff, false);
+    }
+    if (sellers.empty()) {
+        return;
+    }
+    // The network totals P and A, summed seller by seller.
+    const auto shared = std::make_shared<const std::vector<const EntityTrace*>>(sellers);
+    const SeriesValues totalPower = store.compute(n, [shared](std::span<double> out) {
+        for (const EntityTrace* trace : *shared) {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                out[i] += soldPower(*trace, i);
+            }
         }
-        buildSalesAndTariffCurves(context, hubLabel(trace.hub) + " / " + trace.name, power, amount,
-                                  trace.tariff, false);
-    }
-    if (found) {
-        buildSalesAndTariffCurves(context, "NETWORK TOTAL - External Providers", totalPower,
-                                  totalAmount, 0.0, false);
-    }
+    });
+    const SeriesValues totalAmount = store.compute(n, [shared, lengths](std::span<double> out) {
+        for (const EntityTrace* trace : *shared) {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                out[i] += soldPower(*trace, i) * (*lengths)[i] * trace->tariff;
+            }
+        }
+    });
+    buildSalesAndTariffCurves(context, "NETWORK TOTAL - External Providers", totalPower,
+                              totalAmount, 0.0, false);
 }
 
 // Per line the sent power of both directions times the line length, in kW*km.
 void addTransmissionLineCurves(SeriesCurveContext& context) {
     const std::size_t n = g_intervals.size();
     for (std::size_t j = 0; j < g_lines.size(); ++j) {
-        const LineRecord& line = g_lines[j];
-        Row weighted(n, 0.0);
-        for (std::size_t i = 0; i < n; ++i) {
-            double ab = 0.0;
-            double ba = 0.0;
-            if (lineSent(g_intervals[i], j, ab, ba)) {
-                weighted[i] = (ab + ba) * line.length;
+        const double length = g_lines[j].length;
+        const SeriesValues weighted = resultStore().compute(n, [j, length](std::span<double> out) {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                double ab = 0.0;
+                double ba = 0.0;
+                if (lineSent(g_intervals[i], j, ab, ba)) {
+                    out[i] = (ab + ba) * length;
+                }
             }
-        }
+        });
+        const LineRecord& line = g_lines[j];
         const std::string subject = "Line " + std::to_string(j + 1) + " " + hubLabel(line.hubA) +
                                     " -> " + hubLabel(line.hubB);
         buildSalesAndTariffCurves(context, subject, weighted, {}, g_transmissionTariff, true);
     }
 }
 
-void appendCatalogue(SeriesCurveContext& context, const std::vector<EntityTrace>& catalogue) {
-    for (const EntityTrace& record : catalogue) {
+void appendCatalogue(SeriesCurveContext& context, const std::vector<SeriesRecord>& catalogue) {
+    for (const SeriesRecord& record : catalogue) {
         appendSeriesCurve(context, record);
     }
 }
@@ -332,14 +371,9 @@ void addEconomicsGroup(SeriesCurveContext& context, int group) {
     }
 }
 
-} // namespace
-
-std::vector<CurveRecord> buildSeriesCatalogue(int group, bool economics) {
+std::vector<CurveRecord> deriveSeriesCatalogue(int group, bool economics) {
     SeriesCurveContext context;
     context.group = group;
-    if (!g_resultsValid || g_intervals.empty()) {
-        return {};
-    }
     if (group == SeriesGroups::Stability) {
         computeStabilityFactors();
         appendCatalogue(context, g_stabilitySeries);
@@ -351,32 +385,50 @@ std::vector<CurveRecord> buildSeriesCatalogue(int group, bool economics) {
     return std::move(context.curves);
 }
 
-void appendSeriesCurve(SeriesCurveContext& context, const EntityTrace& record) {
+} // namespace
+
+CurveList buildSeriesCatalogue(int group, bool economics) {
+    if (!g_resultsValid || g_intervals.empty()) {
+        return {};
+    }
+    // Group 8 is one list in both families.
+    const std::string key = "catalogue " + std::to_string(group) +
+                            (group != SeriesGroups::Stability && economics ? " economics" : "");
+    const auto outcome = keptOutcome<std::vector<CurveRecord>>(
+        key, [group, economics] { return deriveSeriesCatalogue(group, economics); });
+    return CurveList(std::shared_ptr<const std::vector<CurveRecord>>(outcome, &outcome->result));
+}
+
+void appendSeriesCurve(SeriesCurveContext& context, const SeriesRecord& record) {
+    const std::shared_ptr<const RunTimeGrid> grid = keptTimeGrid();
+    if (!grid->usable || record.power.size() != grid->starts.size()) {
+        return;
+    }
     CurveRecord curve;
     curve.name = record.name;
-    curve.times = intervalStarts();
+    curve.times = grid->starts;
     curve.values = record.power;
     curve.temporalType = context.group == SeriesGroups::Stability
                              ? TemporalTypes::IntervalRate
                              : seriesKindFromLabel(record.name);
-    if (!buildSampleBoundaries(curve, g_timeStep, g_duration)) {
-        return;
-    }
-    if (curve.temporalType == TemporalTypes::CumulativeBoundary && !cumulativeCurveFixup(curve)) {
-        return;
-    }
-    if (curve.temporalType == TemporalTypes::StateBoundary) {
+    curve.boundaries = grid->boundaries;
+    if (curve.temporalType == TemporalTypes::CumulativeBoundary) {
+        curve.values = resultStore().leading(0.0, record.power);
+        curve.times = grid->boundaries;
+    } else if (curve.temporalType == TemporalTypes::StateBoundary) {
         double start = kNaN;
-        if (!stateCurveStart(context, record, start) || !toStateSamples(curve, start)) {
+        if (!stateCurveStart(context, record, start)) {
             return;
         }
+        curve.values = resultStore().leading(start, record.power);
+        curve.times = grid->boundaries;
     }
     context.curves.push_back(std::move(curve));
 }
 
 void addNamedSeriesCurve(SeriesCurveContext& context, const std::string& name,
-                         std::vector<double> values) {
-    EntityTrace record;
+                         SeriesValues values) {
+    SeriesRecord record;
     record.name = name;
     record.hub = 0;
     record.kind = 0;
@@ -385,44 +437,67 @@ void addNamedSeriesCurve(SeriesCurveContext& context, const std::string& name,
 }
 
 void buildSalesAndTariffCurves(SeriesCurveContext& context, const std::string& subject,
-                               const std::vector<double>& power, const std::vector<double>& amounts,
-                               double price, bool transmission) {
-    const Row lengths = salesIntervalLengths();
-    const std::size_t n = lengths.size();
-    Row amount(n), cumulativeAmount(n), unitPrice(n), energy(n), cumulativeEnergy(n), average(n);
-    double energySum = 0.0;
-    double amountSum = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double w = i < power.size() ? power[i] : 0.0;
-        energy[i] = lengths[i] * std::max(w, 0.0);
-        amount[i] = !amounts.empty() ? (i < amounts.size() ? amounts[i] : 0.0) : price * energy[i];
-        energySum += energy[i];
-        amountSum += amount[i];
-        cumulativeAmount[i] = amountSum;
-        cumulativeEnergy[i] = energySum;
-        unitPrice[i] = transmission ? price : energy[i] > 1e-12 ? amount[i] / energy[i] : kNaN;
-        average[i] = energySum > 1e-12 ? amountSum / energySum : kNaN;
-    }
+                               const SeriesValues& power, const SeriesValues& amounts, double price,
+                               bool transmission) {
+    ResultStore& store = resultStore();
+    const std::shared_ptr<const Row> lengths = salesIntervalLengths();
+    const std::size_t n = lengths->size();
+    // The six columns in one walk; each curve keeps the one it shows.
+    enum Column { Amount, CumulativeAmount, UnitPrice, Energy, CumulativeEnergy, Average };
+    const auto column = [lengths, power, amounts, price, transmission](Column wanted) {
+        return [lengths, power, amounts, price, transmission, wanted](std::span<double> out) {
+            double energySum = 0.0;
+            double amountSum = 0.0;
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const double w = i < power.size() ? power[i] : 0.0;
+                const double energy = (*lengths)[i] * std::max(w, 0.0);
+                const double amount =
+                    !amounts.empty() ? (i < amounts.size() ? amounts[i] : 0.0) : price * energy;
+                energySum += energy;
+                amountSum += amount;
+                switch (wanted) {
+                case Amount:
+                    out[i] = amount;
+                    break;
+                case CumulativeAmount:
+                    out[i] = amountSum;
+                    break;
+                case UnitPrice:
+                    out[i] = transmission ? price : energy > 1e-12 ? amount / energy : kNaN;
+                    break;
+                case Energy:
+                    out[i] = energy;
+                    break;
+                case CumulativeEnergy:
+                    out[i] = energySum;
+                    break;
+                case Average:
+                    out[i] = energySum > 1e-12 ? amountSum / energySum : kNaN;
+                    break;
+                }
+            }
+        };
+    };
     const std::string base = subject + kSeriesLabelSeparator;
     addNamedSeriesCurve(
         context, base + (transmission ? "Cost per interval [EUR]" : "Sales revenue [EUR/interval]"),
-        std::move(amount));
+        store.compute(n, column(Amount)));
     addNamedSeriesCurve(
         context, base + (transmission ? "Cumulative cost [EUR]" : "Cumulative sales revenue [EUR]"),
-        std::move(cumulativeAmount));
+        store.compute(n, column(CumulativeAmount)));
     addNamedSeriesCurve(context,
                         base + (transmission ? "Tariff [EUR/(kWh*km)]" : "Selling price [EUR/kWh]"),
-                        std::move(unitPrice));
+                        store.compute(n, column(UnitPrice)));
     addNamedSeriesCurve(context,
                         base + (transmission ? "Distance-weighted energy per interval [kWh*km]"
                                              : "Energy sold [kWh/interval]"),
-                        std::move(energy));
+                        store.compute(n, column(Energy)));
     addNamedSeriesCurve(context,
                         base + (transmission ? "Cumulative distance-weighted energy [kWh*km]"
                                              : "Cumulative energy sold [kWh]"),
-                        std::move(cumulativeEnergy));
+                        store.compute(n, column(CumulativeEnergy)));
     addNamedSeriesCurve(context,
                         base + (transmission ? "Average tariff [EUR/(kWh*km)]"
                                              : "Average realized price [EUR/kWh]"),
-                        std::move(average));
+                        store.compute(n, column(Average)));
 }

@@ -4,6 +4,8 @@
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
+#include "results/kept_build.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 
 #include <algorithm>
@@ -71,62 +73,112 @@ std::vector<double> compensationPool(const std::vector<double>& lengths) {
     return pool;
 }
 
-std::vector<double> constantSeries(double value, std::size_t n) {
-    return std::vector<double>(n, value);
-}
-
+// The six series of one Sinker, computed when shown.
 void registerSinkerSeries(const EntityTrace& trace, const ResourceRecord& sinker,
-                          const std::vector<double>& lengths, std::vector<double>& absorption) {
-    const std::size_t n = lengths.size();
-    std::vector<double> energy(n, 0.0);
-    std::vector<double> compensation(n, 0.0);
-    std::vector<double> utilisation(n, 0.0);
-    for (std::size_t j = 0; j < n; ++j) {
-        const double p = j < trace.power.size() ? std::max(trace.power[j], 0.0) : 0.0;
-        energy[j] = p * lengths[j];
-        compensation[j] = energy[j] * sinker.tariff;
-        utilisation[j] = sinker.power > 1e-12 ? p * 100.0 / sinker.power : 0.0;
-        absorption[j] += energy[j];
-    }
-    std::vector<double> cumulativeEnergy = runningSum(energy);
-    std::vector<double> cumulativeCompensation = runningSum(compensation);
+                          const std::shared_ptr<const ConsumerServedEnergy>& reads) {
+    ResultStore& store = resultStore();
+    const std::size_t n = reads->lengths.size();
+    const double tariff = sinker.tariff;
+    const double rating = sinker.power;
+    const EntityTrace* entry = &trace;
+    // E_j = max(p_j, 0) d_j; 0 where the entry has no value j.
+    const auto absorbedEnergy = [entry, reads](std::span<double> out) {
+        const std::size_t count = std::min(out.size(), entry->power.size());
+        for (std::size_t j = 0; j < count; ++j) {
+            out[j] = std::max(entry->power[j], 0.0) * reads->lengths[j];
+        }
+    };
+    SeriesValues energy = store.compute(n, absorbedEnergy);
+    SeriesValues compensation = store.compute(n, [absorbedEnergy, tariff](std::span<double> out) {
+        absorbedEnergy(out);
+        for (double& value : out) {
+            value = value * tariff;
+        }
+    });
+    SeriesValues utilisation = store.compute(n, [entry, rating](std::span<double> out) {
+        const std::size_t count = std::min(out.size(), entry->power.size());
+        for (std::size_t j = 0; j < count; ++j) {
+            out[j] = rating > 1e-12 ? std::max(entry->power[j], 0.0) * 100.0 / rating : 0.0;
+        }
+    });
     registerSinkerEconomicsSeries(sinker.id, trace.hub, "Residual energy absorbed [kWh/interval]",
-                                  std::move(energy));
+                                  energy);
     registerSinkerEconomicsSeries(sinker.id, trace.hub, "Cumulative residual energy absorbed [kWh]",
-                                  std::move(cumulativeEnergy));
+                                  store.runningSum(energy));
     registerSinkerEconomicsSeries(sinker.id, trace.hub, "Configured compensation tariff [EUR/kWh]",
-                                  constantSeries(sinker.tariff, n));
+                                  store.constant(tariff, n));
     registerSinkerEconomicsSeries(sinker.id, trace.hub, "Compensation received [EUR/interval]",
-                                  std::move(compensation));
+                                  compensation);
     registerSinkerEconomicsSeries(sinker.id, trace.hub, "Cumulative compensation received [EUR]",
-                                  std::move(cumulativeCompensation));
+                                  store.runningSum(compensation));
     registerSinkerEconomicsSeries(sinker.id, trace.hub, "Absorbed power / configured Pmax [%]",
                                   std::move(utilisation));
 }
 
-void registerNetworkSeries(std::vector<double> absorption,
-                           const SinkerCompensationAllocation& allocation) {
+// T_j: the energy all matched Sinkers absorbed, summed in list order.
+SeriesValues networkAbsorption(const std::shared_ptr<const ConsumerServedEnergy>& reads) {
+    return resultStore().compute(reads->lengths.size(), [reads](std::span<double> out) {
+        for (const auto& [trace, sinker] : matchedSinkers()) {
+            const std::size_t count = std::min(out.size(), trace->power.size());
+            for (std::size_t j = 0; j < out.size(); ++j) {
+                const double p = j < count ? std::max(trace->power[j], 0.0) : 0.0;
+                out[j] += p * reads->lengths[j];
+            }
+        }
+    });
+}
+
+void registerNetworkSeries(SeriesValues absorption,
+                           const std::shared_ptr<const SinkerCompensationAllocation>& allocation) {
+    ResultStore& store = resultStore();
     const std::string network = "NETWORK";
-    std::vector<double> cumulativeAbsorption = runningSum(absorption);
+    const SeriesValues pool = store.row(allocation->pool);
+    const SeriesValues allocated = store.row(allocation->allocated);
+    const SeriesValues unallocated = store.row(allocation->unallocated);
+    SeriesValues cumulativeAbsorption = store.runningSum(absorption);
     registerSinkerEconomicsSeries(network, -1, "Total Sinker absorption [kWh/interval]",
                                   std::move(absorption));
     registerSinkerEconomicsSeries(network, -1, "Cumulative Sinker absorption [kWh]",
                                   std::move(cumulativeAbsorption));
-    registerSinkerEconomicsSeries(network, -1, "Stabilization compensation [EUR/interval]",
-                                  allocation.pool);
+    registerSinkerEconomicsSeries(network, -1, "Stabilization compensation [EUR/interval]", pool);
     registerSinkerEconomicsSeries(network, -1, "Cumulative stabilization compensation [EUR]",
-                                  runningSum(allocation.pool));
+                                  store.runningSum(pool));
     registerSinkerEconomicsSeries(network, -1,
                                   "Consumer Sinker surcharge [EUR/served kWh; 0=no served energy]",
-                                  allocation.surchargeRate);
+                                  store.row(allocation->surchargeRate));
     registerSinkerEconomicsSeries(network, -1, "Compensation allocated to Consumers [EUR/interval]",
-                                  allocation.allocated);
+                                  allocated);
     registerSinkerEconomicsSeries(network, -1, "Cumulative compensation allocated [EUR]",
-                                  runningSum(allocation.allocated));
+                                  store.runningSum(allocated));
     registerSinkerEconomicsSeries(network, -1, "Unallocated Sinker compensation [EUR/interval]",
-                                  allocation.unallocated);
+                                  unallocated);
     registerSinkerEconomicsSeries(network, -1, "Cumulative unallocated compensation [EUR]",
-                                  runningSum(allocation.unallocated));
+                                  store.runningSum(unallocated));
+}
+
+bool deriveSinkerEconomics() {
+    g_sinkerEconomicsSeries.clear();
+    const std::shared_ptr<const ConsumerServedEnergy> reads = keptConsumerServedEnergy();
+    for (const auto& [trace, sinker] : matchedSinkers()) {
+        registerSinkerSeries(*trace, *sinker, reads);
+    }
+    if (g_sinkerEconomicsSeries.empty()) {
+        notifyUser("No Sinkers in the completed simulation.");
+        return false;
+    }
+    const std::shared_ptr<const SinkerCompensationAllocation> allocation = keptSinkerCompensation();
+    registerNetworkSeries(networkAbsorption(reads), allocation);
+    ResultStore& store = resultStore();
+    for (std::size_t k = 0; k < allocation->consumerEntries.size(); ++k) {
+        const EntityTrace& consumer = g_entityTraces[allocation->consumerEntries[k]];
+        const SeriesValues shares = store.row(allocation->consumerShares[k]);
+        registerSinkerEconomicsSeries(consumer.name, consumer.hub,
+                                      "Allocated Sinker compensation [EUR/interval]", shares);
+        registerSinkerEconomicsSeries(consumer.name, consumer.hub,
+                                      "Cumulative allocated Sinker compensation [EUR]",
+                                      store.runningSum(shares));
+    }
+    return true;
 }
 
 } // namespace
@@ -177,35 +229,16 @@ SinkerCompensationAllocation allocateSinkerCompensation(const ConsumerServedEner
     return allocation;
 }
 
+std::shared_ptr<const SinkerCompensationAllocation> keptSinkerCompensation() {
+    return resultStore().kept<SinkerCompensationAllocation>("sinker compensation", [] {
+        return allocateSinkerCompensation(*keptConsumerServedEnergy());
+    });
+}
+
 bool buildSinkerEconomicsSeries() {
     if (!completedRunAvailable()) {
         notifyUser("Run a completed simulation before Sinkers Economics graphs.");
         return false;
     }
-    const ConsumerServedEnergy consumers = readConsumerServedEnergy();
-    return buildSinkerEconomicsSeries(allocateSinkerCompensation(consumers), consumers.lengths);
-}
-
-bool buildSinkerEconomicsSeries(const SinkerCompensationAllocation& allocation,
-                                const std::vector<double>& lengths) {
-    g_sinkerEconomicsSeries.clear();
-    std::vector<double> absorption(lengths.size(), 0.0);
-    for (const auto& [trace, sinker] : matchedSinkers()) {
-        registerSinkerSeries(*trace, *sinker, lengths, absorption);
-    }
-    if (g_sinkerEconomicsSeries.empty()) {
-        notifyUser("No Sinkers in the completed simulation.");
-        return false;
-    }
-    registerNetworkSeries(std::move(absorption), allocation);
-    for (std::size_t k = 0; k < allocation.consumerEntries.size(); ++k) {
-        const EntityTrace& consumer = g_entityTraces[allocation.consumerEntries[k]];
-        registerSinkerEconomicsSeries(consumer.name, consumer.hub,
-                                      "Allocated Sinker compensation [EUR/interval]",
-                                      allocation.consumerShares[k]);
-        registerSinkerEconomicsSeries(consumer.name, consumer.hub,
-                                      "Cumulative allocated Sinker compensation [EUR]",
-                                      runningSum(allocation.consumerShares[k]));
-    }
-    return true;
+    return keptBuild("sinker economics", deriveSinkerEconomics);
 }

@@ -7,6 +7,7 @@
 #include "results/economics_inputs.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // One split of an amount in proportion to weights.
@@ -37,9 +38,9 @@ ProportionalAllocation allocateProportionally(double amount, const std::vector<d
 // Computed afresh from the recorded run on every call; does not ask whether results are valid.
 SinkerCompensationAllocation allocateSinkerCompensation();
 SinkerCompensationAllocation allocateSinkerCompensation(const ConsumerServedEnergy& consumers);
+// The run's allocation, computed on the first request and kept with its results.
+std::shared_ptr<const SinkerCompensationAllocation> keptSinkerCompensation();
 
-// Rebuilds g_sinkerEconomicsSeries; true when at least one Sinker was registered. The second
-// form takes the allocation and interval lengths a caller already holds.
+// Fills g_sinkerEconomicsSeries once per run; true when at least one Sinker was registered.
+// A later request tells the same messages and keeps the catalogue as it is.
 bool buildSinkerEconomicsSeries();
-bool buildSinkerEconomicsSeries(const SinkerCompensationAllocation& allocation,
-                                const std::vector<double>& lengths);

@@ -4,6 +4,9 @@
 #include "engine/interval_time.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "results/kept_build.h"
+#include "results/result_store.h"
+#include "results/run_time_grid.h"
 #include "results/series_registry.h"
 
 #include <algorithm>
@@ -231,6 +234,7 @@ std::vector<LineFactors> lineFactors(Row& gsfSum, Row& gsfTerms) {
 
 // Group 3 copies of the directional factors of one line, found among the entries present
 // when its scan begins.
+// The group-3 entries show the group-1 factors' own values.
 void copyLineFactorsToOverview(const LineRecord& line) {
     const std::string forward = tlsfLabel(line.hubA, line.hubB);
     const std::string reverse = tlsfLabel(line.hubB, line.hubA);
@@ -238,18 +242,14 @@ void copyLineFactorsToOverview(const LineRecord& line) {
     for (std::size_t i = 0; i < present; ++i) {
         const std::string& label = g_stabilitySeries[i].name;
         if (label == forward || label == reverse) {
-            EntityTrace copy = g_stabilitySeries[i];
+            SeriesRecord copy = g_stabilitySeries[i];
             g_stabilitySeries.push_back(std::move(copy));
             g_stabilitySeriesGroups.push_back(StabilityGroups::Overview);
         }
     }
 }
 
-} // namespace
-
-void computeStabilityFactors() {
-    g_stabilitySeries.clear();
-    g_stabilitySeriesGroups.clear();
+void deriveStabilityFactors() {
     const std::size_t n = g_intervals.size();
     std::vector<double> times(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -275,9 +275,11 @@ void computeStabilityFactors() {
         gsf[k] = psf[k] + ssf[k];
     }
 
-    registerStabilitySeries(StabilityGroups::Sinker, "SSF(t) [dimensionless]", ssf);
+    ResultStore& store = resultStore();
+    const SeriesValues keptSsf = store.keep(std::move(ssf));
+    registerStabilitySeries(StabilityGroups::Sinker, "SSF(t) [dimensionless]", keptSsf);
     registerStabilitySeries(StabilityGroups::Sinker, "Total Sinker absorbed power [kW]",
-                            std::move(actual.sinker));
+                            store.keep(std::move(actual.sinker)));
 
     std::vector<LineFactors> allLineFactors = lineFactors(gsf, gsfTerms);
     for (std::size_t l = 0; l < g_lines.size(); ++l) {
@@ -286,69 +288,80 @@ void computeStabilityFactors() {
         const int a = line.hubA;
         const int b = line.hubB;
         registerStabilitySeries(StabilityGroups::Transmission, tlsfLabel(a, b),
-                                std::move(factors.forwardFactor));
+                                store.keep(std::move(factors.forwardFactor)));
         registerStabilitySeries(StabilityGroups::Transmission,
                                 "Actual transfer " + directionText(a, b) + " [kW]",
-                                std::move(factors.forwardSent));
+                                store.keep(std::move(factors.forwardSent)));
         registerStabilitySeries(StabilityGroups::Transmission, tlsfLabel(b, a),
-                                std::move(factors.reverseFactor));
+                                store.keep(std::move(factors.reverseFactor)));
         registerStabilitySeries(StabilityGroups::Transmission,
                                 "Actual transfer " + directionText(b, a) + " [kW]",
-                                std::move(factors.reverseSent));
+                                store.keep(std::move(factors.reverseSent)));
     }
     for (std::size_t k = 0; k < n; ++k) {
         gsf[k] = gsf[k] / gsfTerms[k];
     }
 
-    registerStabilitySeries(StabilityGroups::Supply, "PSF(t) [dimensionless]", psf);
+    const SeriesValues keptPsf = store.keep(std::move(psf));
+    registerStabilitySeries(StabilityGroups::Supply, "PSF(t) [dimensionless]", keptPsf);
     registerStabilitySeries(StabilityGroups::Supply,
                             "Total internal + external + battery AVAILABLE power [kW]",
-                            std::move(available));
+                            store.keep(std::move(available)));
     registerStabilitySeries(StabilityGroups::Supply, "Available External Provider power [kW]",
-                            std::move(external));
+                            store.keep(std::move(external)));
     registerStabilitySeries(StabilityGroups::Supply,
                             "Actual External Provider purchased power [kW]",
-                            std::move(actual.external));
+                            store.keep(std::move(actual.external)));
     registerStabilitySeries(StabilityGroups::Supply,
                             "Available Battery Storage discharge power (start-of-step SOC) [kW]",
-                            std::move(battery));
+                            store.keep(std::move(battery)));
     registerStabilitySeries(StabilityGroups::Supply, "Actual Battery Storage discharge power [kW]",
-                            std::move(actual.discharge));
+                            store.keep(std::move(actual.discharge)));
     registerStabilitySeries(StabilityGroups::Supply, "Total Consumer requested power [kW]",
-                            std::move(actual.consumer));
+                            store.keep(std::move(actual.consumer)));
 
-    registerStabilitySeries(StabilityGroups::Overview, "GSF(t) [dimensionless]", std::move(gsf));
-    registerStabilitySeries(StabilityGroups::Overview, "SSF(t) [dimensionless]", std::move(ssf));
+    registerStabilitySeries(StabilityGroups::Overview, "GSF(t) [dimensionless]",
+                            store.keep(std::move(gsf)));
+    registerStabilitySeries(StabilityGroups::Overview, "SSF(t) [dimensionless]", keptSsf);
     for (const LineRecord& line : g_lines) {
         copyLineFactorsToOverview(line);
     }
-    registerStabilitySeries(StabilityGroups::Overview, "PSF(t) [dimensionless]", std::move(psf));
+    registerStabilitySeries(StabilityGroups::Overview, "PSF(t) [dimensionless]", keptPsf);
 }
 
-std::vector<CurveRecord> selectStabilitySeries(std::uint32_t mask) {
-    std::vector<CurveRecord> curves;
+} // namespace
+
+void computeStabilityFactors() {
+    keptBuild("stability factors", [] {
+        g_stabilitySeries.clear();
+        g_stabilitySeriesGroups.clear();
+        deriveStabilityFactors();
+        return true;
+    });
+}
+
+CurveList selectStabilitySeries(std::uint32_t mask) {
     if (!g_resultsValid || g_intervals.empty()) {
-        return curves;
+        return {};
     }
     computeStabilityFactors();
-    std::vector<double> times;
-    times.reserve(g_intervals.size());
-    for (const IntervalRecord& interval : g_intervals) {
-        times.push_back(interval.start);
-    }
-    for (std::size_t i = 0; i < g_stabilitySeries.size(); ++i) {
-        const auto bit = static_cast<std::uint32_t>(g_stabilitySeriesGroups[i]) % 32u;
-        if ((mask & (1u << bit)) == 0) {
-            continue;
-        }
-        CurveRecord curve;
-        curve.name = g_stabilitySeries[i].name;
-        curve.times = times;
-        curve.values = g_stabilitySeries[i].power;
-        curve.temporalType = TemporalTypes::IntervalRate;
-        if (buildSampleBoundaries(curve, g_timeStep, g_duration)) {
-            curves.push_back(std::move(curve));
-        }
-    }
-    return curves;
+    const auto curves = resultStore().kept<std::vector<CurveRecord>>(
+        "stability selection " + std::to_string(mask), [mask] {
+            std::vector<CurveRecord> selected;
+            const std::shared_ptr<const RunTimeGrid> grid = keptTimeGrid();
+            if (!grid->usable) {
+                return selected;
+            }
+            for (std::size_t i = 0; i < g_stabilitySeries.size(); ++i) {
+                const auto bit = static_cast<std::uint32_t>(g_stabilitySeriesGroups[i]) % 32u;
+                const SeriesRecord& series = g_stabilitySeries[i];
+                if ((mask & (1u << bit)) == 0 || series.power.size() != grid->starts.size()) {
+                    continue;
+                }
+                selected.push_back({series.name, grid->starts, series.power,
+                                    TemporalTypes::IntervalRate, grid->boundaries});
+            }
+            return selected;
+        });
+    return CurveList(curves);
 }

@@ -5,6 +5,7 @@
 // GSF (their mean), stored with the power series they come from in g_stabilitySeries.
 
 #include "results/curve_model.h"
+#include "results/shared_list.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,9 +18,10 @@ constexpr int Supply = 2;       // PSF and its six power components
 constexpr int Overview = 3;     // GSF, then copies of SSF, every directional TLSF and PSF
 } // namespace StabilityGroups
 
-// Rebuilds g_stabilitySeries and g_stabilitySeriesGroups from the recorded run.
+// Fills g_stabilitySeries and g_stabilitySeriesGroups from the recorded run, once per run; a
+// later call keeps them as they are. The group-3 copies show the factors' own values.
 void computeStabilityFactors();
 
-// The interval-rate curves of the series whose group bit is set in `mask`, factors recomputed;
-// empty when no results are available.
-std::vector<CurveRecord> selectStabilitySeries(std::uint32_t mask);
+// The interval-rate curves of the series whose group bit is set in `mask`; empty when no
+// results are available. Kept per mask: a later call hands out the same list.
+CurveList selectStabilitySeries(std::uint32_t mask);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -16,7 +17,7 @@ bool lessNaNLast(double a, double b) {
     return std::isnan(b) || a < b;
 }
 
-double percentile(const std::vector<double>& sorted, double p) {
+double percentile(std::span<const double> sorted, double p) {
     const double pos = static_cast<double>(sorted.size() - 1) * p;
     const auto i = static_cast<std::size_t>(std::floor(pos));
     if (i + 1 < sorted.size()) {
@@ -25,7 +26,7 @@ double percentile(const std::vector<double>& sorted, double p) {
     return sorted[i];
 }
 
-double meanOf(const std::vector<double>& values) {
+double meanOf(std::span<const double> values) {
     double sum = 0.0;
     for (double x : values) {
         sum += x;
@@ -33,7 +34,7 @@ double meanOf(const std::vector<double>& values) {
     return sum / static_cast<double>(values.size());
 }
 
-double sampleStandardDeviation(const std::vector<double>& values, double mean) {
+double sampleStandardDeviation(std::span<const double> values, double mean) {
     if (values.size() < 2) {
         return 0.0;
     }
@@ -45,7 +46,7 @@ double sampleStandardDeviation(const std::vector<double>& values, double mean) {
 }
 
 // Band occupancy, persistence and step size, from one pass in recorded order.
-void addBandPass(const std::vector<double>& values, FactorStatistics& stats) {
+void addBandPass(std::span<const double> values, FactorStatistics& stats) {
     std::size_t counts[3] = {0, 0, 0};
     double nonStableRun = 0.0;
     double unstableRun = 0.0;
@@ -87,7 +88,7 @@ void addBandPass(const std::vector<double>& values, FactorStatistics& stats) {
 }
 
 // Wilson interval of the unstable fraction, over the effective size of the 0/1 indicator.
-void addUnstableInterval(const std::vector<double>& values, FactorStatistics& stats) {
+void addUnstableInterval(std::span<const double> values, FactorStatistics& stats) {
     std::vector<double> indicator;
     indicator.reserve(values.size());
     for (double x : values) {
@@ -115,8 +116,8 @@ StabilityBand stabilityBand(double factor) {
     return StabilityBand::Stable;
 }
 
-BandDurations stabilityBandDurations(const std::vector<double>& boundaries,
-                                     const std::vector<double>& values) {
+BandDurations stabilityBandDurations(std::span<const double> boundaries,
+                                     std::span<const double> values) {
     BandDurations result;
     if (values.empty() || boundaries.size() != values.size() + 1) {
         return result;
@@ -148,7 +149,7 @@ BandDurations stabilityBandDurations(const std::vector<double>& boundaries,
     return result;
 }
 
-double effectiveSampleSize(const std::vector<double>& values) {
+double effectiveSampleSize(std::span<const double> values) {
     const std::size_t count = values.size();
     const auto n = static_cast<double>(count);
     if (count < 3) {
@@ -172,14 +173,14 @@ double effectiveSampleSize(const std::vector<double>& values) {
     return std::max(std::min(neff, n), 1.0);
 }
 
-FactorStatistics factorStatistics(const std::vector<double>& values) {
+FactorStatistics factorStatistics(std::span<const double> values) {
     FactorStatistics stats;
     if (values.empty()) {
         stats.min = 1.0;
         stats.neff = 1.0;
         return stats;
     }
-    std::vector<double> sorted = values;
+    std::vector<double> sorted(values.begin(), values.end());
     std::sort(sorted.begin(), sorted.end(), lessNaNLast);
     stats.min = sorted.front();
     stats.max = sorted.back();

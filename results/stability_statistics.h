@@ -4,6 +4,8 @@
 // lag-1 autocorrelation, and the full record the stability report prints.
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 // A factor F is UNSTABLE when F <= 2/3, CRITICAL when 2/3 < F <= 0.75, STABLE above.
@@ -51,11 +53,22 @@ struct FactorStatistics {
 
 // Time spent in each band; sample k covers [boundaries[k], boundaries[k+1]). All 0 unless there
 // is one finite, strictly increasing boundary more than values.
-BandDurations stabilityBandDurations(const std::vector<double>& boundaries,
-                                     const std::vector<double>& values);
+BandDurations stabilityBandDurations(std::span<const double> boundaries,
+                                     std::span<const double> values);
+inline BandDurations stabilityBandDurations(const std::vector<double>& boundaries,
+                                            const std::vector<double>& values) {
+    return stabilityBandDurations(std::span<const double>(boundaries),
+                                  std::span<const double>(values));
+}
 
 // The sample count corrected for positive lag-1 autocorrelation, between 1 and n.
-double effectiveSampleSize(const std::vector<double>& values);
+double effectiveSampleSize(std::span<const double> values);
+inline double effectiveSampleSize(std::initializer_list<double> values) {
+    return effectiveSampleSize(std::span<const double>(values.begin(), values.size()));
+}
 
 // Statistics of a factor series in recorded order. NaN samples sort after every number.
-FactorStatistics factorStatistics(const std::vector<double>& values);
+FactorStatistics factorStatistics(std::span<const double> values);
+inline FactorStatistics factorStatistics(std::initializer_list<double> values) {
+    return factorStatistics(std::span<const double>(values.begin(), values.size()));
+}

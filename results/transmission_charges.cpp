@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
+#include "results/result_store.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,27 +15,6 @@ using Row = std::vector<double>;
 std::string hubNumber(int hub) {
     return std::to_string(hub + 1);
 }
-
-// The entries of one resource (same HUB, kind and name) in list order. The first of them that
-// has a value for an interval supplies its power; as intervals advance that entry can only
-// move further down the list, so a cursor finds it in one pass over the run.
-class ResourcePowerCursor {
-public:
-    explicit ResourcePowerCursor(std::vector<const EntityTrace*> entries)
-        : entries_(std::move(entries)) {}
-
-    // The entry that has a value j, or none.
-    const EntityTrace* at(std::size_t j) {
-        while (next_ < entries_.size() && entries_[next_]->power.size() <= j) {
-            ++next_;
-        }
-        return next_ < entries_.size() ? entries_[next_] : nullptr;
-    }
-
-private:
-    std::vector<const EntityTrace*> entries_;
-    std::size_t next_ = 0;
-};
 
 // [hub][kind]: the entries of that HUB and kind in list order; kinds 0 to 4.
 using TraceIndex = std::vector<std::vector<std::vector<const EntityTrace*>>>;
@@ -62,39 +42,72 @@ std::vector<const EntityTrace*> entriesNamed(const std::vector<const EntityTrace
     return named;
 }
 
-void addLineEntries(TransmissionChargeLedger& ledger, const Row& lengths) {
-    const std::size_t n = lengths.size();
-    const std::size_t lines = g_lines.size();
-    std::vector<Row> forward(lines, Row(n, 0.0));
-    std::vector<Row> reverse(lines, Row(n, 0.0));
-    for (std::size_t j = 0; j < n; ++j) {
-        const IntervalRecord& interval = g_intervals[j];
-        const std::size_t recorded = std::min(lines, interval.net.size());
-        for (std::size_t i = 0; i < recorded; ++i) {
-            forward[i][j] = lengths[j] * valueOrZero(interval.sentAB, i);
-            reverse[i][j] = lengths[j] * valueOrZero(interval.sentBA, i);
-        }
-    }
-    for (std::size_t i = 0; i < lines; ++i) {
+// The entries of the ledger in ledger order: both directions of every line, every resource's
+// local link, every enabled External Provider's import line.
+std::vector<TransmissionEntry> ledgerEntries() {
+    std::vector<TransmissionEntry> entries;
+    for (std::size_t i = 0; i < g_lines.size(); ++i) {
         const LineRecord& line = g_lines[i];
         const std::string prefix = "L" + std::to_string(i + 1) + " HUB";
-        addTransmissionLedgerEntry(ledger,
-                                   prefix + hubNumber(line.hubA) + " -> HUB" + hubNumber(line.hubB),
-                                   "Inter-HUB direction", line.length, line.capacityAB,
-                                   line.efficiencyAB, std::move(forward[i]));
-        addTransmissionLedgerEntry(ledger,
-                                   prefix + hubNumber(line.hubB) + " -> HUB" + hubNumber(line.hubA),
-                                   "Inter-HUB direction", line.length, line.capacityBA,
-                                   line.efficiencyBA, std::move(reverse[i]));
+        TransmissionEntry forward;
+        forward.name = prefix + hubNumber(line.hubA) + " -> HUB" + hubNumber(line.hubB);
+        forward.kind = "Inter-HUB direction";
+        forward.distance = line.length;
+        forward.capacity = line.capacityAB;
+        forward.efficiency = line.efficiencyAB;
+        forward.source = TransmissionEntry::Source::LineForward;
+        forward.line = i;
+        TransmissionEntry reverse = forward;
+        reverse.name = prefix + hubNumber(line.hubB) + " -> HUB" + hubNumber(line.hubA);
+        reverse.capacity = line.capacityBA;
+        reverse.efficiency = line.efficiencyBA;
+        reverse.source = TransmissionEntry::Source::LineReverse;
+        entries.push_back(std::move(forward));
+        entries.push_back(std::move(reverse));
     }
+    static const char* const kindTexts[] = {"Provider", "Consumer", "Battery", "Sinker"};
+    const TraceIndex index = indexTraces();
+    for (std::size_t h = 0; h < g_hubs.size(); ++h) {
+        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
+            for (const ResourceRecord& resource : hubResourceList(g_hubs[h], kind)) {
+                TransmissionEntry entry;
+                entry.name = "H" + std::to_string(h + 1) + " / " + resource.id;
+                entry.kind = kindTexts[kind];
+                entry.distance = resource.distance;
+                entry.capacity = resource.linkCapacity;
+                entry.efficiency = resource.linkEfficiency;
+                entry.source = TransmissionEntry::Source::LocalLink;
+                entry.resourceKind = kind;
+                entry.linkEfficiency = resource.linkEfficiency;
+                entry.entries = entriesNamed(index[h][static_cast<std::size_t>(kind)], resource.id);
+                entries.push_back(std::move(entry));
+            }
+        }
+    }
+    for (std::size_t h = 0; h < g_hubs.size() && h < g_externalProviders.size(); ++h) {
+        const ExternalProviderRecord& provider = g_externalProviders[h];
+        if (!provider.enabled) {
+            continue;
+        }
+        TransmissionEntry entry;
+        entry.name = "H" + std::to_string(h + 1) + " / External Provider";
+        entry.kind = "External";
+        entry.distance = provider.lineLength;
+        entry.capacity = provider.lineCapacity;
+        entry.efficiency = 1.0;
+        entry.source = TransmissionEntry::Source::External;
+        entry.entries = index[h][EntityKinds::ExternalProvider];
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
-// The power entering the resource's local link at its sending end, given the entry's power p.
-double sendingEndPower(int kind, const ResourceRecord& resource, const EntityTrace* trace,
-                       std::size_t j, const HubDemandColumns& hubs) {
+// The power entering a resource's local link at its sending end, given the entry's power p.
+double sendingEndPower(const TransmissionEntry& link, const EntityTrace* trace, std::size_t j,
+                       const HubDemandColumns& hubs) {
     const double p = trace != nullptr ? trace->power[j] : 0.0;
-    const double efficiency = std::max(resource.linkEfficiency, 1e-12);
-    switch (kind) {
+    const double efficiency = std::max(link.linkEfficiency, 1e-12);
+    switch (link.resourceKind) {
     case EntityKinds::Provider:
     case EntityKinds::Sinker:
         return std::max(p, 0.0) / efficiency;
@@ -105,52 +118,9 @@ double sendingEndPower(int kind, const ResourceRecord& resource, const EntityTra
     }
 }
 
-void addLocalLinkEntries(TransmissionChargeLedger& ledger, const Row& lengths,
-                         const TraceIndex& index, const HubDemandColumns& hubs) {
-    static const char* const kindTexts[] = {"Provider", "Consumer", "Battery", "Sinker"};
-    const std::size_t n = lengths.size();
-    for (std::size_t h = 0; h < g_hubs.size(); ++h) {
-        for (int kind = EntityKinds::Provider; kind <= EntityKinds::Sinker; ++kind) {
-            for (const ResourceRecord& resource : hubResourceList(g_hubs[h], kind)) {
-                ResourcePowerCursor cursor(
-                    entriesNamed(index[h][static_cast<std::size_t>(kind)], resource.id));
-                Row energy(n, 0.0);
-                for (std::size_t j = 0; j < n; ++j) {
-                    energy[j] =
-                        std::max(sendingEndPower(kind, resource, cursor.at(j), j, hubs), 0.0) *
-                        lengths[j];
-                }
-                addTransmissionLedgerEntry(
-                    ledger, "H" + std::to_string(h + 1) + " / " + resource.id, kindTexts[kind],
-                    resource.distance, resource.linkCapacity, resource.linkEfficiency,
-                    std::move(energy));
-            }
-        }
-    }
-}
-
-void addExternalProviderEntries(TransmissionChargeLedger& ledger, const Row& lengths,
-                                const TraceIndex& index) {
-    const std::size_t n = lengths.size();
-    for (std::size_t h = 0; h < g_hubs.size() && h < g_externalProviders.size(); ++h) {
-        const ExternalProviderRecord& provider = g_externalProviders[h];
-        if (!provider.enabled) {
-            continue;
-        }
-        ResourcePowerCursor cursor(index[h][EntityKinds::ExternalProvider]);
-        Row energy(n, 0.0);
-        for (std::size_t j = 0; j < n; ++j) {
-            const EntityTrace* trace = cursor.at(j);
-            energy[j] = lengths[j] * std::max(trace != nullptr ? trace->power[j] : 0.0, 0.0);
-        }
-        addTransmissionLedgerEntry(ledger, "H" + std::to_string(h + 1) + " / External Provider",
-                                   "External", provider.lineLength, provider.lineCapacity, 1.0,
-                                   std::move(energy));
-    }
-}
-
-void passChargesToConsumers(TransmissionChargeLedger& ledger,
-                            const ConsumerServedEnergy& consumers) {
+// The interval totals of both ledger forms passed on to the served Consumers.
+template <typename Totals>
+void passChargesToConsumers(Totals& ledger, const ConsumerServedEnergy& consumers) {
     const std::size_t n = consumers.lengths.size();
     ledger.consumerEntries = consumers.consumerEntries;
     const std::vector<Row>& served = consumers.served;
@@ -178,6 +148,53 @@ void passChargesToConsumers(TransmissionChargeLedger& ledger,
         ledger.totalAllocated += ledger.allocated[j];
         ledger.totalUnallocated += ledger.unallocated[j];
     }
+}
+
+// The energies of the line entries, both directions of every line in ledger order.
+std::vector<Row> lineEnergies(const ConsumerServedEnergy& reads) {
+    const Row& lengths = reads.lengths;
+    const std::size_t n = lengths.size();
+    const std::size_t lines = g_lines.size();
+    std::vector<Row> energy(2 * lines, Row(n, 0.0));
+    for (std::size_t j = 0; j < n; ++j) {
+        const IntervalRecord& interval = g_intervals[j];
+        const std::size_t recorded = std::min(lines, interval.net.size());
+        for (std::size_t i = 0; i < recorded; ++i) {
+            energy[2 * i][j] = lengths[j] * valueOrZero(interval.sentAB, i);
+            energy[2 * i + 1][j] = lengths[j] * valueOrZero(interval.sentBA, i);
+        }
+    }
+    return energy;
+}
+
+TransmissionCharges computeTransmissionCharges() {
+    TransmissionCharges charges;
+    const std::shared_ptr<const ConsumerServedEnergy> reads = keptConsumerServedEnergy();
+    const std::size_t n = reads->lengths.size();
+    charges.entries = ledgerEntries();
+    charges.totalCharge.assign(n, 0.0);
+    // The line directions come first; their energies are read in one pass over the intervals.
+    std::vector<Row> lineEnergy = lineEnergies(*reads);
+    Row energy(n);
+    for (std::size_t e = 0; e < charges.entries.size(); ++e) {
+        const TransmissionEntry& entry = charges.entries[e];
+        if (e < lineEnergy.size()) {
+            energy.swap(lineEnergy[e]);
+            Row().swap(lineEnergy[e]);
+        } else {
+            energy.resize(n);
+            entryEnergy(entry, *reads, energy);
+        }
+        double sum = 0.0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double booked = chargeOf(entry, energy[j]);
+            sum += booked;
+            charges.totalCharge[j] += booked;
+        }
+        charges.totalChargeSum += sum;
+    }
+    passChargesToConsumers(charges, *reads);
+    return charges;
 }
 
 } // namespace
@@ -216,17 +233,70 @@ void addTransmissionLedgerEntry(TransmissionChargeLedger& ledger, const std::str
 }
 
 TransmissionChargeLedger allocateTransmissionCharges() {
-    return allocateTransmissionCharges(readConsumerServedEnergy());
+    TransmissionChargeLedger ledger;
+    const ConsumerServedEnergy reads = readConsumerServedEnergy();
+    ledger.totalCharge.assign(reads.lengths.size(), 0.0);
+    std::vector<Row> lineEnergy = lineEnergies(reads);
+    const std::vector<TransmissionEntry> entries = ledgerEntries();
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const TransmissionEntry& entry = entries[e];
+        Row energy;
+        if (e < lineEnergy.size()) {
+            energy = std::move(lineEnergy[e]);
+        } else {
+            energy.resize(reads.lengths.size());
+            entryEnergy(entry, reads, energy);
+        }
+        addTransmissionLedgerEntry(ledger, entry.name, entry.kind, entry.distance, entry.capacity,
+                                   entry.efficiency, std::move(energy));
+    }
+    passChargesToConsumers(ledger, reads);
+    return ledger;
 }
 
-TransmissionChargeLedger allocateTransmissionCharges(const ConsumerServedEnergy& consumers) {
-    TransmissionChargeLedger ledger;
-    const Row& lengths = consumers.lengths;
-    ledger.totalCharge.assign(lengths.size(), 0.0);
-    const TraceIndex index = indexTraces();
-    addLineEntries(ledger, lengths);
-    addLocalLinkEntries(ledger, lengths, index, consumers.hubs);
-    addExternalProviderEntries(ledger, lengths, index);
-    passChargesToConsumers(ledger, consumers);
-    return ledger;
+std::shared_ptr<const TransmissionCharges> keptTransmissionCharges() {
+    return resultStore().kept<TransmissionCharges>("transmission charges",
+                                                   computeTransmissionCharges);
+}
+
+void entryEnergy(const TransmissionEntry& entry, const ConsumerServedEnergy& reads,
+                 std::span<double> energy) {
+    const Row& lengths = reads.lengths;
+    const std::size_t n = std::min(energy.size(), lengths.size());
+    std::fill(energy.begin(), energy.end(), 0.0);
+    switch (entry.source) {
+    case TransmissionEntry::Source::LineForward:
+    case TransmissionEntry::Source::LineReverse: {
+        const bool forward = entry.source == TransmissionEntry::Source::LineForward;
+        for (std::size_t j = 0; j < n; ++j) {
+            const IntervalRecord& interval = g_intervals[j];
+            if (entry.line < interval.net.size()) {
+                energy[j] = lengths[j] *
+                            valueOrZero(forward ? interval.sentAB : interval.sentBA, entry.line);
+            }
+        }
+        return;
+    }
+    case TransmissionEntry::Source::LocalLink:
+    case TransmissionEntry::Source::External:
+        break;
+    }
+    // The first of the entries that has a value for an interval supplies its power; as
+    // intervals advance that entry can only move further down the list.
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        while (next < entry.entries.size() && entry.entries[next]->power.size() <= j) {
+            ++next;
+        }
+        const EntityTrace* trace = next < entry.entries.size() ? entry.entries[next] : nullptr;
+        if (entry.source == TransmissionEntry::Source::External) {
+            energy[j] = lengths[j] * std::max(trace != nullptr ? trace->power[j] : 0.0, 0.0);
+        } else {
+            energy[j] = std::max(sendingEndPower(entry, trace, j, reads.hubs), 0.0) * lengths[j];
+        }
+    }
+}
+
+double chargeOf(const TransmissionEntry& entry, double energy) {
+    return std::max(energy, 0.0) * std::max(entry.distance, 0.0) * g_transmissionTariff;
 }

@@ -8,6 +8,8 @@
 #include "results/economics_inputs.h"
 
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,12 +35,50 @@ struct TransmissionChargeLedger {
     double totalUnallocated = 0.0;
 };
 
-// Builds the whole ledger from the recorded run; does not ask whether results are valid. The
-// second form shares the Consumers' served energy a caller already read.
+// Builds the whole ledger from the recorded run; does not ask whether results are valid.
 TransmissionChargeLedger allocateTransmissionCharges();
-TransmissionChargeLedger allocateTransmissionCharges(const ConsumerServedEnergy& consumers);
 
 // Appends one entry and books its charges at g_transmissionTariff into the interval totals.
 void addTransmissionLedgerEntry(TransmissionChargeLedger& ledger, const std::string& name,
                                 const std::string& kind, double distance, double capacity,
                                 double efficiency, std::vector<double> energy);
+
+// One charged transmission: what the ledger says of it, and where its sending-end energy is
+// read from, so that its columns can be computed when they are shown.
+struct TransmissionEntry {
+    std::string name;
+    std::string kind;
+    double distance = 0.0;
+    double capacity = 0.0;
+    double efficiency = 0.0;
+
+    enum class Source { LineForward, LineReverse, LocalLink, External };
+    Source source = Source::LineForward;
+    std::size_t line = 0;                    // LineForward, LineReverse
+    int resourceKind = 0;                    // LocalLink: EntityKinds
+    double linkEfficiency = 1.0;             // LocalLink
+    std::vector<const EntityTrace*> entries; // LocalLink, External: first with a value j
+};
+
+// The ledger without its per-entry columns: the entries, the interval totals and the
+// Consumers' shares. Kept with the run's results; the columns are computed from the entries.
+struct TransmissionCharges {
+    std::vector<TransmissionEntry> entries;
+    std::vector<double> totalCharge;
+    std::vector<double> consumerWeight;
+    std::vector<double> allocated;
+    std::vector<double> unallocated;
+    std::vector<std::vector<double>> consumerAllocation; // [consumer][interval]
+    std::vector<std::size_t> consumerEntries;
+    double totalChargeSum = 0.0;
+    double totalAllocated = 0.0;
+    double totalUnallocated = 0.0;
+};
+
+// The run's transmission charges, computed on the first request.
+std::shared_ptr<const TransmissionCharges> keptTransmissionCharges();
+
+// The sending-end energy (kWh) of one entry in every interval, and its charge (EUR).
+void entryEnergy(const TransmissionEntry& entry, const ConsumerServedEnergy& reads,
+                 std::span<double> energy);
+double chargeOf(const TransmissionEntry& entry, double energy);

@@ -45,10 +45,10 @@ QStringList describeMenu(Window& window, const QString& title) {
 QStringList powerAndEconomics(const QString& kind) {
     return {kind,
             "  Power",
-            "    Graphs... (off)",
+            "    Graphs...",
             "    Reports... (off)",
             "  Economics",
-            "    Graphs... (off)"};
+            "    Graphs..."};
 }
 
 TEST_F(MenuBarTest, MenuTitlesInOrder) {
@@ -86,7 +86,7 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Stop Simulation (use running dialog) (off)"}));
 
     QStringList results = {"Graphical Event Timeline... (off)",
-                           "Scenario Results Dashboard... (off)", "Report Settings... (off)"};
+                           "Scenario Results Dashboard...", "Report Settings... (off)"};
     for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
                              "External Providers", "Transmission Lines", "Topology"}) {
         results << powerAndEconomics(kind);
@@ -97,7 +97,7 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
     EXPECT_EQ(describeMenu(window, "Tools"),
               QStringList({"Network Health and Diagnostics... (off)",
                            "Energy Balance and Conservation Auditor... (off)",
-                           "Economic Balance Auditor... (off)", "Stability", "  Graphs... (off)",
+                           "Economic Balance Auditor... (off)", "Stability", "  Graphs...",
                            "  Reports... (off)"}));
     EXPECT_EQ(
         describeMenu(window, "Help"),

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "support/economics_records.h"
 #include "support/engine_fixture.h"
@@ -99,14 +100,17 @@ TEST_F(BatteryEconomicsTest, Refusals) {
 
     // The accounts of a later battery are short: the batteries before it stay registered.
     addSecondBattery("B2", 1);
+    clearDerivedResults(); // the recorded run changed in place
     EXPECT_FALSE(buildBatteryEconomicsSeries());
     EXPECT_EQ(g_batteryEconomicsSeries.size(), 14u);
 
     // A battery that has no accounts at all is incomplete as well.
     g_batterySellingOffer[0].pop_back();
+    clearDerivedResults();
     EXPECT_FALSE(buildBatteryEconomicsSeries());
 
     g_hubs[0].bStorage.clear();
+    clearDerivedResults();
     EXPECT_FALSE(buildBatteryEconomicsSeries());
     EXPECT_TRUE(g_batteryEconomicsSeries.empty());
     EXPECT_EQ(notices, (std::vector<std::string>{

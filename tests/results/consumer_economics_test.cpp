@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "support/economics_records.h"
 #include "support/engine_fixture.h"
@@ -79,6 +80,7 @@ TEST_F(ConsumerEconomicsTest, RefusalsWithoutResultsKeepAndWithoutConsumersEmpty
     // A later run without Consumers must not keep showing the earlier run's.
     g_resultsValid = true;
     g_entityTraces.erase(g_entityTraces.begin() + 1);
+    clearDerivedResults(); // the recorded run changed in place
     EXPECT_FALSE(buildConsumerEconomicsSeries());
     EXPECT_TRUE(g_consumerEconomicsSeries.empty());
     EXPECT_EQ(notices, (std::vector<std::string>{

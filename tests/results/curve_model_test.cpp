@@ -104,7 +104,7 @@ TEST(BuildSampleBoundariesTest, CurveForm) {
     for (const BoundaryCase& c : kBoundaryCases) {
         CurveRecord curve;
         curve.times = c.times;
-        curve.values.assign(c.valueCount, 1.0);
+        curve.values = Values(c.valueCount, 1.0);
         curve.boundaries = {99.0};
         EXPECT_EQ(buildSampleBoundaries(curve, c.step, c.duration), c.ok) << c.what;
         EXPECT_EQ(curve.boundaries, c.boundaries) << c.what;

@@ -173,11 +173,11 @@ TEST_F(KeyMetricsTest, StabilityRowsFollowTheFactorSeries) {
     addConsumer();
     const std::vector<KeyMetric> rows = collectKeyMetrics();
     for (const char* factor : {"SSF", "PSF", "GSF"}) {
-        const EntityTrace* series =
+        const SeriesRecord* series =
             findSeries(g_stabilitySeries, std::string(factor) + "(t) [dimensionless]");
         ASSERT_NE(series, nullptr);
         ASSERT_EQ(series->power.size(), 2u);
-        const Values& f = series->power;
+        const SeriesValues& f = series->power;
         EXPECT_DOUBLE_EQ(metric(rows, std::string(factor) + " minimum"), std::min(f[0], f[1]));
         EXPECT_DOUBLE_EQ(metric(rows, std::string(factor) + " time-weighted mean"),
                          (f[0] * 1.0 + f[1] * 0.5) / 1.5);

@@ -28,8 +28,9 @@ EntityTrace trace(const char* name, int hub, int kind, Values power) {
     return t;
 }
 
-const EntityTrace* findSeries(const std::vector<EntityTrace>& catalogue, const std::string& name) {
-    for (const EntityTrace& series : catalogue) {
+const SeriesRecord* findSeries(const std::vector<SeriesRecord>& catalogue,
+                               const std::string& name) {
+    for (const SeriesRecord& series : catalogue) {
         if (series.name == name) {
             return &series;
         }
@@ -87,7 +88,7 @@ protected:
     }
 
     void expectColumn(const std::string& label, const Values& expected) {
-        const EntityTrace* series = findSeries(g_resourcePowerSeries, label);
+        const SeriesRecord* series = findSeries(g_resourcePowerSeries, label);
         ASSERT_NE(series, nullptr) << label;
         ASSERT_EQ(series->power.size(), expected.size()) << label;
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -120,7 +121,7 @@ TEST_F(PowerSeriesTest, LineSentSeriesIsTheSignedNet) {
 TEST_F(PowerSeriesTest, PowerColumnsOfHubsLineExternalProviderAndNetwork) {
     buildPowerColumnSeries();
     std::vector<std::string> labels;
-    for (const EntityTrace& series : g_resourcePowerSeries) {
+    for (const SeriesRecord& series : g_resourcePowerSeries) {
         labels.push_back(series.name);
         EXPECT_EQ(series.hub, -1);
     }
@@ -208,7 +209,7 @@ TEST_F(PowerSeriesTest, WithoutIntervalsEveryRecordIsEmpty) {
     EXPECT_EQ(g_resourcePowerSeries.size(), 9u * 2 + 1 + 1 + 11);
     for (const auto* catalogue :
          {&g_hubBalanceSeries, &g_linePowerSeries, &g_resourcePowerSeries}) {
-        for (const EntityTrace& series : *catalogue) {
+        for (const SeriesRecord& series : *catalogue) {
             EXPECT_TRUE(series.power.empty()) << series.name;
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "support/economics_records.h"
 #include "support/engine_fixture.h"
@@ -75,6 +76,7 @@ TEST_F(ProviderEconomicsTest, WithoutResultsTheCatalogueStays) {
     // A run without Providers leaves the catalogue empty.
     g_resultsValid = true;
     g_entityTraces.pop_back();
+    clearDerivedResults(); // the recorded run changed in place
     showProviderEconomicsGraphs(true);
     EXPECT_TRUE(g_providerEconomicsSeries.empty());
 }

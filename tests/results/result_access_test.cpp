@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(FlowTraceTest, UnitPricesPerKindWithoutAMessage) {
-    const std::vector<FlowTrace> traces = getFlowTraces();
+    const FlowTraceList traces = getFlowTraces();
     ASSERT_EQ(traces.size(), 4u);
     EXPECT_EQ(traces[0].name, "P1");
     EXPECT_EQ(traces[0].unitPrice, (Values{0.1, 0.12}));
@@ -124,7 +124,7 @@ TEST_F(FlowTraceTest, UnitPricesPerKindWithoutAMessage) {
 
 TEST_F(FlowTraceTest, ConsumersGetTheirBilledPriceProxy) {
     addConsumer();
-    const std::vector<FlowTrace> traces = getFlowTraces();
+    const FlowTraceList traces = getFlowTraces();
     ASSERT_EQ(traces.size(), 5u);
     EXPECT_EQ(traces[1].name, "C1");
     // Demand 4 kW fully served at 0.25 EUR/kWh; then 2 kW half served for 0.5 h at 0.5 EUR/kWh,
@@ -138,7 +138,7 @@ TEST_F(FlowTraceTest, ShortSeriesAndUnmatchedBatteriesAreHandled) {
     g_entityTraces[0].power.pop_back(); // left out
     g_entityTraces[2].name = "S9";      // a Sinker needs no match
     g_entityTraces[1].name = "B9";      // kept, but without a price
-    std::vector<FlowTrace> traces = getFlowTraces();
+    FlowTraceList traces = getFlowTraces();
     ASSERT_EQ(traces.size(), 3u);
     EXPECT_EQ(traces[0].name, "B9");
     EXPECT_TRUE(traces[0].unitPrice.empty());

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "support/economics_records.h"
 #include "support/engine_fixture.h"
@@ -21,7 +22,7 @@ struct ExpectedCurve {
     Values values;
 };
 
-std::vector<std::string> curveNames(const std::vector<CurveRecord>& curves) {
+template <typename Curves> std::vector<std::string> curveNames(const Curves& curves) {
     std::vector<std::string> names;
     for (const CurveRecord& curve : curves) {
         names.push_back(curve.name);
@@ -29,7 +30,7 @@ std::vector<std::string> curveNames(const std::vector<CurveRecord>& curves) {
     return names;
 }
 
-const CurveRecord* findCurve(const std::vector<CurveRecord>& curves, const std::string& name) {
+const CurveRecord* findCurve(const CurveList& curves, const std::string& name) {
     for (const CurveRecord& curve : curves) {
         if (curve.name == name) {
             return &curve;
@@ -39,7 +40,7 @@ const CurveRecord* findCurve(const std::vector<CurveRecord>& curves, const std::
     return nullptr;
 }
 
-void expectValues(const Values& actual, const Values& expected, const std::string& what) {
+void expectValues(const SeriesValues& actual, const Values& expected, const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (std::isnan(expected[i])) {
@@ -51,7 +52,7 @@ void expectValues(const Values& actual, const Values& expected, const std::strin
 }
 
 // Interval curves sample the starts 0, 1, 2; boundary curves the boundaries 0, 1, 2, 2.5.
-void expectCurve(const std::vector<CurveRecord>& curves, const ExpectedCurve& expected) {
+void expectCurve(const CurveList& curves, const ExpectedCurve& expected) {
     const CurveRecord* curve = findCurve(curves, expected.name);
     ASSERT_NE(curve, nullptr);
     EXPECT_EQ(curve->temporalType, expected.type) << expected.name;
@@ -64,8 +65,7 @@ void expectCurve(const std::vector<CurveRecord>& curves, const ExpectedCurve& ex
     EXPECT_EQ(curve->times, boundaryType ? boundaryTimes : intervalTimes) << expected.name;
 }
 
-void expectCurves(const std::vector<CurveRecord>& curves,
-                  const std::vector<ExpectedCurve>& expected) {
+void expectCurves(const CurveList& curves, const std::vector<ExpectedCurve>& expected) {
     std::vector<std::string> names;
     for (const ExpectedCurve& curve : expected) {
         names.push_back(curve.name);
@@ -133,13 +133,14 @@ TEST_F(SeriesCatalogueTest, BatteryPowerGroupGivesSixCurvesWithItsStartingState)
 
 TEST_F(SeriesCatalogueTest, BatteryWithoutCapacityStartsAtZeroAndWithoutSocHasFiveCurves) {
     addBattery(0.0, {0, 0, 0});
-    const std::vector<CurveRecord> withSoc = buildSeriesCatalogue(SeriesGroups::BStorage, false);
+    const CurveList withSoc = buildSeriesCatalogue(SeriesGroups::BStorage, false);
     const CurveRecord* soc = findCurve(withSoc, "HUB1 / B1 | SOC [%]");
     ASSERT_NE(soc, nullptr);
     EXPECT_EQ(soc->values, (Values{0, 0, 0, 0}));
 
     g_entityTraces.back().soc.clear();
-    const std::vector<CurveRecord> curves = buildSeriesCatalogue(SeriesGroups::BStorage, false);
+    clearDerivedResults(); // the recorded tables changed in place
+    const CurveList curves = buildSeriesCatalogue(SeriesGroups::BStorage, false);
     EXPECT_EQ(curves.size(), 5u);
     for (const CurveRecord& curve : curves) {
         EXPECT_EQ(curve.name.find("SOC"), std::string::npos);
@@ -178,8 +179,7 @@ TEST_F(SeriesCatalogueTest, ExternalProviderPowerGroupHasTwoCurvesEach) {
 TEST_F(SeriesCatalogueTest, ExternalProviderSalesPerSellerAndForTheNetwork) {
     g_entityTraces = {makeTrace("HUB1_External", 0, EntityKinds::ExternalProvider, {5, 0, -1}, 0.2),
                       makeTrace("HUB2_External", 1, EntityKinds::ExternalProvider, {1, 2, 0}, 0.3)};
-    const std::vector<CurveRecord> curves =
-        buildSeriesCatalogue(SeriesGroups::ExternalProviders, true);
+    const CurveList curves = buildSeriesCatalogue(SeriesGroups::ExternalProviders, true);
     ASSERT_EQ(curves.size(), 18u);
     // A negative power sells nothing; an interval without sales has no selling price while
     // the average keeps its value.
@@ -230,6 +230,7 @@ TEST_F(SeriesCatalogueTest, LinePowerShowsTheSentPowerOfALossyLine) {
                  });
     // An interval without the reverse entry leaves only the signed curve.
     g_intervals[1].sentBA.clear();
+    clearDerivedResults(); // the recorded run changed in place
     EXPECT_EQ(curveNames(buildSeriesCatalogue(SeriesGroups::Lines, false)),
               std::vector<std::string>{line + " [kW]"});
 }
@@ -240,7 +241,7 @@ TEST_F(SeriesCatalogueTest, HubBalanceAndPowerColumnsAreRates) {
     expectCurves(buildSeriesCatalogue(SeriesGroups::Hubs, false),
                  {{"HUB1 - Power HUB Balance [kW]", 1, {3, 2, 1}},
                   {"HUB2 - Power HUB Balance [kW]", 1, {0, 0, 0}}});
-    const std::vector<CurveRecord> columns = buildSeriesCatalogue(SeriesGroups::Topology, false);
+    const CurveList columns = buildSeriesCatalogue(SeriesGroups::Topology, false);
     ASSERT_EQ(columns.size(), g_resourcePowerSeries.size());
     for (const CurveRecord& curve : columns) {
         EXPECT_EQ(curve.temporalType, TemporalTypes::IntervalRate) << curve.name;
@@ -250,8 +251,7 @@ TEST_F(SeriesCatalogueTest, HubBalanceAndPowerColumnsAreRates) {
 
 TEST_F(SeriesCatalogueTest, StabilityCurvesAreRatesInBothFamilies) {
     for (bool economics : {false, true}) {
-        const std::vector<CurveRecord> curves =
-            buildSeriesCatalogue(SeriesGroups::Stability, economics);
+        const CurveList curves = buildSeriesCatalogue(SeriesGroups::Stability, economics);
         ASSERT_FALSE(curves.empty());
         EXPECT_EQ(curves.size(), g_stabilitySeries.size());
         for (const CurveRecord& curve : curves) {
@@ -283,7 +283,7 @@ TEST_F(SeriesCatalogueTest, ProviderEconomicsKeepTheSeriesLabels) {
     g_entityTraces = {makeTrace("P1", 0, EntityKinds::Provider, {3, 2, 1}, 0.1)};
     g_providerSoldPower = {{3, 2, 1}};
     g_providerSettlementPrice = {{0.1, 0.1, 0.1}};
-    const std::vector<CurveRecord> curves = buildSeriesCatalogue(SeriesGroups::Providers, true);
+    const CurveList curves = buildSeriesCatalogue(SeriesGroups::Providers, true);
     EXPECT_EQ(curveNames(curves), seriesLabels(g_providerEconomicsSeries));
     expectCurve(curves, {"P1 | Allocated sales revenue per interval [EUR]", 2, {0.3, 0.2, 0.05}});
     expectCurve(curves,
@@ -322,7 +322,7 @@ TEST_F(SeriesCatalogueTest, BatteryStateCurvesStartFromTheConfiguration) {
     for (const Case& c : cases) {
         SeriesCurveContext context;
         context.group = c.group;
-        EntityTrace record = makeTrace(c.label, c.hub, SeriesKinds::Derived, {1, 2, 3});
+        const SeriesRecord record = makeTrace(c.label, c.hub, SeriesKinds::Derived, {1, 2, 3});
         appendSeriesCurve(context, record);
         ASSERT_EQ(context.curves.size(), c.kept ? 1u : 0u) << c.label << " hub " << c.hub;
         if (c.kept) {

@@ -13,7 +13,7 @@ using SeriesRegistryTest = EngineFixture;
 struct RegistrationCase {
     const char* what;
     std::function<void(const std::vector<double>&)> registerSeries;
-    std::vector<EntityTrace>* catalogue;
+    std::vector<SeriesRecord>* catalogue;
     std::string label;
     int hub;
     int kind;
@@ -30,7 +30,7 @@ TEST_F(SeriesRegistryTest, EachRegistrationFormsItsLabelHubAndKind) {
     consumer.hub = 1;
     ResourceRecord battery;
     battery.id = "B1";
-    std::vector<EntityTrace> valuation;
+    std::vector<SeriesRecord> valuation;
 
     const RegistrationCase cases[] = {
         {"sinker",
@@ -58,7 +58,7 @@ TEST_F(SeriesRegistryTest, EachRegistrationFormsItsLabelHubAndKind) {
     for (const RegistrationCase& c : cases) {
         c.registerSeries(values);
         ASSERT_EQ(c.catalogue->size(), 1u) << c.what;
-        const EntityTrace& series = c.catalogue->back();
+        const SeriesRecord& series = c.catalogue->back();
         EXPECT_EQ(series.name, c.label) << c.what;
         EXPECT_EQ(series.hub, c.hub) << c.what;
         EXPECT_EQ(series.kind, c.kind) << c.what;

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "support/economics_records.h"
 #include "support/engine_fixture.h"
@@ -149,6 +150,7 @@ TEST_F(SinkerEconomicsTest, RefusesWithoutResultsAndKeepsTheCatalogue) {
 TEST_F(SinkerEconomicsTest, NoConfiguredSinkerEmptiesTheCatalogue) {
     ASSERT_TRUE(buildSinkerEconomicsSeries());
     g_hubs[0].sinkers.clear();
+    clearDerivedResults(); // the recorded run changed in place
     EXPECT_FALSE(buildSinkerEconomicsSeries());
     EXPECT_TRUE(g_sinkerEconomicsSeries.empty());
     EXPECT_EQ(notices, (std::vector<std::string>{"No Sinkers in the completed simulation."}));

@@ -3,6 +3,7 @@
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 #include "support/engine_fixture.h"
 #include "support/network_builder.h"
@@ -34,19 +35,19 @@ void recordIntervals(const Values& starts) {
     }
 }
 
-const Values& seriesValues(const std::string& label, int group) {
+const SeriesValues& seriesValues(const std::string& label, int group) {
     for (std::size_t i = 0; i < g_stabilitySeries.size(); ++i) {
         if (g_stabilitySeries[i].name == label && g_stabilitySeriesGroups[i] == group) {
             return g_stabilitySeries[i].power;
         }
     }
     ADD_FAILURE() << "no series " << label << " in group " << group;
-    static const Values none;
+    static const SeriesValues none;
     return none;
 }
 
 void expectValues(const std::string& label, int group, const Values& expected) {
-    const Values& actual = seriesValues(label, group);
+    const SeriesValues& actual = seriesValues(label, group);
     ASSERT_EQ(actual.size(), expected.size()) << label;
     for (std::size_t k = 0; k < expected.size(); ++k) {
         if (std::isnan(expected[k])) {
@@ -57,7 +58,7 @@ void expectValues(const std::string& label, int group, const Values& expected) {
     }
 }
 
-std::vector<std::string> labelsOf(const std::vector<CurveRecord>& curves) {
+std::vector<std::string> labelsOf(const CurveList& curves) {
     std::vector<std::string> labels;
     for (const CurveRecord& curve : curves) {
         labels.push_back(curve.name);
@@ -146,7 +147,7 @@ TEST_F(OneHubStabilityTest, FactorsAndComponentsMatchHandComputedValues) {
         "PSF(t) [dimensionless]",
     };
     std::vector<std::string> actual;
-    for (const EntityTrace& series : g_stabilitySeries) {
+    for (const SeriesRecord& series : g_stabilitySeries) {
         actual.push_back(series.name);
         EXPECT_EQ(series.hub, -1);
         EXPECT_EQ(series.kind, SeriesKinds::Derived);
@@ -224,6 +225,7 @@ TEST_F(OneHubStabilityTest, AvailableExternalPowerFollowsTheFirstMatchingSchedul
     for (const Case& c : cases) {
         g_performanceEvents = c.events;
         g_externalProviders[0].lineCapacity = c.lineCapacity;
+        clearDerivedResults(); // the recorded run changed in place
         computeStabilityFactors();
         SCOPED_TRACE(c.what);
         expectValues("Available External Provider power [kW]", 2, c.expected);
@@ -235,7 +237,7 @@ TEST_F(OneHubStabilityTest, WithoutIntervalsTheSeriesAreEmpty) {
     g_intervals.clear();
     computeStabilityFactors();
     EXPECT_EQ(g_stabilitySeries.size(), 12u);
-    for (const EntityTrace& series : g_stabilitySeries) {
+    for (const SeriesRecord& series : g_stabilitySeries) {
         EXPECT_TRUE(series.power.empty()) << series.name;
     }
     EXPECT_TRUE(selectStabilitySeries(0xFFFFFFFFu).empty());
@@ -332,13 +334,12 @@ TEST_F(TwoHubStabilityTest, SelectionByGroupBits) {
         {0u, {}},
     };
     for (const Case& c : cases) {
-        g_stabilitySeries.clear();
         EXPECT_EQ(labelsOf(selectStabilitySeries(c.mask)), c.labels) << c.mask;
-        EXPECT_EQ(g_stabilitySeries.size(), 18u) << c.mask; // computed for every mask
+        EXPECT_EQ(g_stabilitySeries.size(), 18u) << c.mask; // computed for the selection
     }
     EXPECT_EQ(selectStabilitySeries(7).size(), 2u + 4 + 7);
 
-    const std::vector<CurveRecord> overview = selectStabilitySeries(8);
+    const CurveList overview = selectStabilitySeries(8);
     ASSERT_FALSE(overview.empty());
     const CurveRecord& gsf = overview.front();
     EXPECT_EQ(gsf.temporalType, TemporalTypes::IntervalRate);

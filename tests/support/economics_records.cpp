@@ -74,16 +74,17 @@ LineRecord makeLine(int hubA, int hubB, double length, double efficiencyAB, doub
     return line;
 }
 
-std::vector<std::string> seriesLabels(const std::vector<EntityTrace>& catalogue) {
+std::vector<std::string> seriesLabels(const std::vector<SeriesRecord>& catalogue) {
     std::vector<std::string> labels;
-    for (const EntityTrace& series : catalogue) {
+    for (const SeriesRecord& series : catalogue) {
         labels.push_back(series.name);
     }
     return labels;
 }
 
-const EntityTrace* findSeries(const std::vector<EntityTrace>& catalogue, const std::string& label) {
-    for (const EntityTrace& series : catalogue) {
+const SeriesRecord* findSeries(const std::vector<SeriesRecord>& catalogue,
+                               const std::string& label) {
+    for (const SeriesRecord& series : catalogue) {
         if (series.name == label) {
             return &series;
         }
@@ -92,9 +93,9 @@ const EntityTrace* findSeries(const std::vector<EntityTrace>& catalogue, const s
     return nullptr;
 }
 
-void expectSeries(const std::vector<EntityTrace>& catalogue, const std::string& label,
+void expectSeries(const std::vector<SeriesRecord>& catalogue, const std::string& label,
                   const Values& expected, double tolerance) {
-    const EntityTrace* series = findSeries(catalogue, label);
+    const SeriesRecord* series = findSeries(catalogue, label);
     ASSERT_NE(series, nullptr);
     ASSERT_EQ(series->power.size(), expected.size()) << label;
     for (std::size_t j = 0; j < expected.size(); ++j) {
@@ -106,7 +107,7 @@ void expectSeries(const std::vector<EntityTrace>& catalogue, const std::string& 
     }
 }
 
-void expectCatalogue(const std::vector<EntityTrace>& catalogue, const std::string& prefix,
+void expectCatalogue(const std::vector<SeriesRecord>& catalogue, const std::string& prefix,
                      const std::vector<std::pair<std::string, Values>>& expected) {
     std::vector<std::string> labels;
     for (const auto& [title, values] : expected) {

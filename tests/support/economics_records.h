@@ -5,6 +5,7 @@
 
 #include "engine/configuration.h"
 #include "engine/recorded_results.h"
+#include "results/series_registry.h"
 
 #include <string>
 #include <utility>
@@ -32,15 +33,16 @@ void installOneHubMarket();
 LineRecord makeLine(int hubA, int hubB, double length, double efficiencyAB = 1.0,
                     double efficiencyBA = 1.0);
 
-std::vector<std::string> seriesLabels(const std::vector<EntityTrace>& catalogue);
+std::vector<std::string> seriesLabels(const std::vector<SeriesRecord>& catalogue);
 
 // The series of that label, or a test failure and none.
-const EntityTrace* findSeries(const std::vector<EntityTrace>& catalogue, const std::string& label);
+const SeriesRecord* findSeries(const std::vector<SeriesRecord>& catalogue,
+                               const std::string& label);
 
 // The values of the labelled series match; a NaN expected value asks for an undefined sample.
-void expectSeries(const std::vector<EntityTrace>& catalogue, const std::string& label,
+void expectSeries(const std::vector<SeriesRecord>& catalogue, const std::string& label,
                   const Values& expected, double tolerance = 1e-12);
 
 // The catalogue holds exactly these series, in this order, labelled prefix + title.
-void expectCatalogue(const std::vector<EntityTrace>& catalogue, const std::string& prefix,
+void expectCatalogue(const std::vector<SeriesRecord>& catalogue, const std::string& prefix,
                      const std::vector<std::pair<std::string, Values>>& expected);

@@ -12,10 +12,13 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
     applied_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
 }
 
+// The previous handler is usually SIG_DFL, a null pointer, so whether anything was changed is
+// told by the limit, not by the handler.
 FileSizeLimit::~FileSizeLimit() {
-    if (previousHandler_ == nullptr) {
-        return;
+    if (applied_) {
+        setrlimit(RLIMIT_FSIZE, &saved_);
     }
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
+    if (previousHandler_ != SIG_ERR) {
+        std::signal(SIGXFSZ, previousHandler_);
+    }
 }

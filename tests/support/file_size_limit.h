@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <sys/resource.h>
 
 // Lowers the process's file size limit while it lives, so that a write fails part-way as on a
@@ -15,6 +16,6 @@ public:
 
 private:
     rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
+    void (*previousHandler_)(int) = SIG_ERR; // none taken yet
     bool applied_ = false;
 };

@@ -1,0 +1,214 @@
+#include "views/common/graph_exports.h"
+
+#include "views/common/curve_csv.h"
+#include "views/common/ezu_graph_view.h"
+#include "views/common/save_target.h"
+
+#include <QDialog>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QSvgGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <streambuf>
+#include <vector>
+
+namespace {
+
+constexpr double kPngScale = 2.0;
+constexpr double kPngLargestSide = 8192.0;
+
+void warn(EzuGraphView* view, const QString& text) {
+    QMessageBox::warning(view, QStringLiteral("Export"), text, QMessageBox::Ok);
+}
+
+void paintScene(EzuGraphView* view, QPainter& painter, const QRectF& target) {
+    painter.fillRect(target, view->palette().color(QPalette::Base));
+    view->scene()->render(&painter, target, view->scene()->sceneRect(), Qt::KeepAspectRatio);
+}
+
+// Streams into a device in large blocks; a short write fails the stream.
+class DeviceStreamBuffer : public std::streambuf {
+public:
+    explicit DeviceStreamBuffer(QIODevice& device) : device_(device), buffer_(1 << 20) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+    ~DeviceStreamBuffer() override { sync(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!flush()) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return flush() ? 0 : -1; }
+
+private:
+    bool flush() {
+        const std::ptrdiff_t pending = pptr() - pbase();
+        const bool written = pending == 0 || device_.write(pbase(), pending) == pending;
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return written;
+    }
+
+    QIODevice& device_;
+    std::vector<char> buffer_;
+};
+
+bool writeCurveRows(QIODevice& device, const std::vector<CurveRegistration>& curves) {
+    DeviceStreamBuffer buffer(device);
+    std::ostream out(&buffer);
+    out << kCurveCsvHeader;
+    for (const CurveRegistration& curve : curves) {
+        if (!writeCurveCsv(out, curve.samples)) {
+            return false;
+        }
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+QSize pngExportSize(const QRectF& sceneRect) {
+    const double w = sceneRect.width();
+    const double h = sceneRect.height();
+    const double scale = std::min({kPngScale, kPngLargestSide / h, kPngLargestSide / w});
+    return QSize(std::max(1, static_cast<int>(std::ceil(w * scale))),
+                 std::max(1, static_cast<int>(std::ceil(h * scale))));
+}
+
+void exportGraphsPng(EzuGraphView* view) {
+    const QRectF source = view->scene()->sceneRect();
+    if (source.isEmpty()) {
+        return;
+    }
+    QImage image(pngExportSize(source), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        warn(view, QStringLiteral("Unable to allocate image."));
+        return;
+    }
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        paintScene(view, painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    }
+    const QString path =
+        askSaveTarget(view, {QStringLiteral("Export graphs"), QStringLiteral("graphs.png"),
+                             QStringLiteral("PNG image (*.png)"), QStringLiteral(".png")});
+    if (path.isEmpty()) {
+        return;
+    }
+    const SaveOutcome outcome = saveThroughSaveFile(
+        path, QIODevice::NotOpen, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+    if (!outcome.saved()) {
+        warn(view, QStringLiteral("Could not save image."));
+    }
+}
+
+void exportGraphsSvg(EzuGraphView* view) {
+    const QRectF source = view->scene()->sceneRect();
+    if (source.isEmpty()) {
+        return;
+    }
+    const QString path =
+        askSaveTarget(view, {QStringLiteral("Export graphs"), QStringLiteral("graphs.svg"),
+                             QStringLiteral("SVG (*.svg)"), QStringLiteral(".svg")});
+    if (path.isEmpty()) {
+        return;
+    }
+    const double w = source.width();
+    const double h = source.height();
+    bool started = false;
+    const SaveOutcome outcome =
+        saveThroughSaveFile(path, QIODevice::NotOpen, [&](QSaveFile& file) {
+            QSvgGenerator generator;
+            generator.setOutputDevice(&file);
+            generator.setSize(QSize(std::max(1, static_cast<int>(std::ceil(w))),
+                                    std::max(1, static_cast<int>(std::ceil(h)))));
+            generator.setViewBox(QRectF(0, 0, w, h));
+            QPainter painter;
+            started = painter.begin(&generator);
+            if (!started) {
+                return false;
+            }
+            paintScene(view, painter, QRectF(0, 0, w, h));
+            painter.end(); // a failed write shows when the file is finished
+            return true;
+        });
+    if (!outcome.saved()) {
+        warn(view, started || outcome.step == SaveOutcome::OpenFailed
+                       ? outcome.errorText
+                       : QStringLiteral("Could not start SVG export."));
+    }
+}
+
+void exportCurveCsv(EzuGraphView* view) {
+    const QString path =
+        askSaveTarget(view, {QStringLiteral("Export curve data"), QStringLiteral("curves.csv"),
+                             QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")});
+    if (path.isEmpty()) {
+        return;
+    }
+    // Every curve is checked before the file is touched, so a refusal writes nothing.
+    const std::vector<CurveRegistration>& curves = view->registrations();
+    for (const CurveRegistration& curve : curves) {
+        if (!curveCsvConsistent(curve.samples)) {
+            warn(view, QStringLiteral("Invalid temporal metadata for: ") + curve.name);
+            return;
+        }
+    }
+    const SaveOutcome outcome = saveThroughSaveFile(
+        path, QIODevice::Text, [&](QSaveFile& file) { return writeCurveRows(file, curves); });
+    if (outcome.step == SaveOutcome::OpenFailed) {
+        warn(view, outcome.errorText);
+    } else if (!outcome.saved()) {
+        warn(view, QStringLiteral("Could not save CSV."));
+    }
+}
+
+void askCurveThickness(EzuGraphView* view) {
+    bool accepted = false;
+    const double initial = view->curveThickness() > 0.0 ? view->curveThickness() : 2.0;
+    const double width = QInputDialog::getDouble(
+        view, QStringLiteral("Curve thickness"), QStringLiteral("Width (scene units)"), initial,
+        0.5, 10.0, 1, &accepted, Qt::WindowFlags(), 1.0);
+    if (accepted) {
+        view->setCurveThickness(width);
+    }
+}
+
+void showFullScreenInspection(EzuGraphView* view) {
+    QDialog dialog(view);
+    dialog.setWindowTitle(QStringLiteral("Full-screen graph inspection \u2014 Esc to close"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* copy = new EzuGraphView(view->scene());
+    copy->setPalette(view->palette());
+    copy->setBackgroundBrush(view->backgroundBrush());
+    copy->setRenderHints(view->renderHints());
+    copy->setRegistrations(view->registrations());
+    layout->addWidget(copy);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
+    QObject::connect(escape, &QShortcut::activated, &dialog, &QDialog::reject);
+    // Shown full screen by exec(), which also makes it modal (a dialog already shown would
+    // not become modal).
+    dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);
+    // Once the dialog is shown and the layout has given the copy its full-screen size.
+    QTimer::singleShot(0, copy,
+                       [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); });
+    dialog.exec();
+}
