@@ -16,6 +16,10 @@
 #include "app/simulate_command.h"
 #include "app/theme.h"
 #include "app/workspace.h"
+#include "views/economic_balance_auditor.h"
+#include "views/energy_balance_auditor.h"
+#include "views/event_timeline_dialog.h"
+#include "views/network_health_dialog.h"
 #include "views/results_graphs_dialog.h"
 #include "views/stability_graph_dialog.h"
 
@@ -129,7 +133,8 @@ void buildSimulationMenu(Window* window, QMenu* menu) {
 }
 
 void buildResultsMenu(Window* window, QMenu* menu) {
-    addUnavailable(menu, QStringLiteral("Graphical Event Timeline..."));
+    addCommand(menu, QStringLiteral("Graphical Event Timeline..."),
+               [window] { eventTimelineDialog(window); });
     addCommand(menu, QStringLiteral("Scenario Results Dashboard..."),
                [window] { resultsDashboard(window); });
     addUnavailable(menu, QStringLiteral("Report Settings..."));
@@ -150,9 +155,12 @@ void buildResultsMenu(Window* window, QMenu* menu) {
 }
 
 void buildToolsMenu(Window* window, QMenu* menu) {
-    addUnavailable(menu,
-                   {"Network Health and Diagnostics...",
-                    "Energy Balance and Conservation Auditor...", "Economic Balance Auditor..."});
+    addCommand(menu, QStringLiteral("Network Health and Diagnostics..."),
+               [window] { networkHealthDialog(window); });
+    addCommand(menu, QStringLiteral("Energy Balance and Conservation Auditor..."),
+               [window] { energyBalanceAuditor(window); });
+    addCommand(menu, QStringLiteral("Economic Balance Auditor..."),
+               [window] { economicBalanceAuditor(window); });
     QMenu* stability = menu->addMenu(QStringLiteral("Stability"));
     addCommand(stability, QStringLiteral("Graphs..."), [window] { stabilityGraphDialog(window); });
     addUnavailable(stability, QStringLiteral("Reports..."));

@@ -85,7 +85,7 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Configuration Rule Checker (CRC)", "Start Simulation",
                            "Stop Simulation (use running dialog) (off)"}));
 
-    QStringList results = {"Graphical Event Timeline... (off)",
+    QStringList results = {"Graphical Event Timeline...",
                            "Scenario Results Dashboard...", "Report Settings... (off)"};
     for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
                              "External Providers", "Transmission Lines", "Topology"}) {
@@ -95,9 +95,9 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
             << "  Power (off)";
     EXPECT_EQ(describeMenu(window, "Results"), results);
     EXPECT_EQ(describeMenu(window, "Tools"),
-              QStringList({"Network Health and Diagnostics... (off)",
-                           "Energy Balance and Conservation Auditor... (off)",
-                           "Economic Balance Auditor... (off)", "Stability", "  Graphs...",
+              QStringList({"Network Health and Diagnostics...",
+                           "Energy Balance and Conservation Auditor...",
+                           "Economic Balance Auditor...", "Stability", "  Graphs...",
                            "  Reports... (off)"}));
     EXPECT_EQ(
         describeMenu(window, "Help"),
