@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -122,20 +123,38 @@ std::vector<std::vector<QPointF>> mappedPieces(const std::vector<QPointF>& sampl
     return pieces;
 }
 
+// A long line stroked as one piece makes one huge polygon whose every scan line crosses
+// thousands of edges; pieces of a few dozen points, each starting where the last ended, look
+// the same and fill in linear time.
+void drawPolylineInPieces(QPainter& painter, const std::vector<QPointF>& points) {
+    constexpr std::size_t kPiece = 32;
+    for (std::size_t begin = 0; begin + 1 < points.size(); begin += kPiece) {
+        const std::size_t count = std::min(kPiece + 1, points.size() - begin);
+        painter.drawPolyline(points.data() + begin, static_cast<int>(count));
+    }
+}
+
+// One sample circle drawn once, to be stamped at whole pixels.
+QImage circleStamp(const QPen& pen, int& offset) {
+    offset = static_cast<int>(std::ceil(kCircleRadius + pen.widthF())) + 1;
+    QImage stamp(2 * offset + 1, 2 * offset + 1, QImage::Format_ARGB32_Premultiplied);
+    stamp.fill(Qt::transparent);
+    QPainter painter(&stamp);
+    painter.setPen(pen);
+    painter.drawEllipse(QPointF(offset, offset), kCircleRadius, kCircleRadius);
+    return stamp;
+}
+
 void drawCurve(QPainter& painter, const std::vector<QPointF>& samples, const ChartMapping& m,
                AuditChartDetail detail) {
-    painter.setPen(QPen(kCurveColour, 2.0, Qt::SolidLine));
+    const QPen pen(kCurveColour, 2.0, Qt::SolidLine);
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const std::vector<std::vector<QPointF>> pieces = mappedPieces(samples, m);
     if (detail == AuditChartDetail::Full) {
-        QPainterPath path;
         for (const std::vector<QPointF>& piece : pieces) {
-            path.moveTo(piece.front());
-            for (std::size_t i = 1; i < piece.size(); ++i) {
-                path.lineTo(piece[i]);
-            }
+            drawPolylineInPieces(painter, piece);
         }
-        painter.drawPath(path);
         for (const std::vector<QPointF>& piece : pieces) {
             for (const QPointF& point : piece) {
                 painter.drawEllipse(point, kCircleRadius, kCircleRadius);
@@ -147,24 +166,26 @@ void drawCurve(QPainter& painter, const std::vector<QPointF>& samples, const Cha
     for (const std::vector<QPointF>& piece : pieces) {
         line.clear();
         appendPixelPolyline(line, piece);
-        if (line.size() > 1) {
-            painter.drawPolyline(line.data(), static_cast<int>(line.size()));
-        }
+        drawPolylineInPieces(painter, line);
     }
-    // A circle whose centre falls on a pixel that already holds one looks the same.
+    // Circles at whole pixels, each pixel stamped once.
+    int offset = 0;
+    const QImage stamp = circleStamp(pen, offset);
     const QRectF& p = m.plot;
     const auto rows = static_cast<std::size_t>(std::ceil(p.height())) + 1;
-    std::vector<double> columnOfRow(rows, std::numeric_limits<double>::quiet_NaN());
+    std::vector<long long> columnOfRow(rows, std::numeric_limits<long long>::min());
     for (const std::vector<QPointF>& piece : pieces) {
         for (const QPointF& point : piece) {
-            const double column = std::floor(point.x());
+            const auto x = std::llround(point.x());
+            const auto y = std::llround(point.y());
             const auto row = static_cast<std::size_t>(
-                std::clamp(std::floor(point.y() - p.top()), 0.0, static_cast<double>(rows - 1)));
-            if (columnOfRow[row] == column) {
+                std::clamp<long long>(y - std::llround(p.top()), 0, static_cast<long long>(rows) - 1));
+            if (columnOfRow[row] == x) {
                 continue;
             }
-            columnOfRow[row] = column;
-            painter.drawEllipse(point, kCircleRadius, kCircleRadius);
+            columnOfRow[row] = x;
+            painter.drawImage(QPoint(static_cast<int>(x) - offset, static_cast<int>(y) - offset),
+                              stamp);
         }
     }
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+// What the benchmarks of the Qt views share: an offscreen application, modal dialogs run the
+// way the program runs them with the measurement taken inside their event loop, and a run of
+// the synthetic results filled once per shape.
+
+#include "bench/bench_support.h"
+#include "bench/synthetic_results.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace view_bench {
+
+// Runs `open`, which shows a modal dialog, and calls `inside` with that dialog once its event
+// loop runs; the dialog is closed when `inside` returns.
+inline void insideModalDialog(const std::function<void()>& open,
+                              const std::function<void(QDialog*)>& inside) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog) {
+            inside(dialog);
+            dialog->reject();
+        }
+    });
+    open();
+}
+
+// Paints the dialog now, as its first show would.
+inline void paintNow(QWidget* widget) {
+    widget->repaint();
+    QCoreApplication::processEvents();
+}
+
+inline void useRun(const SyntheticRunShape& wanted) {
+    static SyntheticRunShape current{0, 0, 0};
+    if (!(current == wanted)) {
+        clearDerivedResults();
+        fillSyntheticRun(wanted);
+        current = wanted;
+    }
+}
+
+inline int runBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace view_bench
