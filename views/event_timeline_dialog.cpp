@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -73,6 +74,7 @@ struct TimelineState {
     QColor textColour;
     QComboBox* filter = nullptr;
     QGraphicsScene* scene = nullptr;
+    std::array<QGraphicsItem*, 3> severityDots{}; // holders of each severity's dots
     QGraphicsView* view = nullptr;
     ReadOnlyTableModel* model = nullptr;
 };
@@ -130,6 +132,23 @@ void drawScheduleLane(TimelineState& state, const EventEntity& entity, double y)
     paintTimelineSegment(d);
 }
 
+// Shows the diagnostics of the chosen severities: their dots and their table rows.
+void applySeverityFilter(TimelineState& state) {
+    const int lowest = state.filter->currentIndex();
+    for (int level = 0; level < 3; ++level) {
+        state.severityDots[level]->setVisible(level >= lowest);
+    }
+    state.shown.clear();
+    for (std::size_t i = 0; i < state.diagnostics.size(); ++i) {
+        if (state.diagnostics[i].level >= lowest) {
+            state.shown.push_back(i);
+        }
+    }
+    state.model->setRows(static_cast<int>(state.shown.size()));
+}
+
+// The whole chart from the data read at opening: the dots of every severity are drawn once,
+// each severity's under one holder item, so that a filter change only shows or hides holders.
 void rebuildEventTimeline(TimelineState& state) {
     state.scene->clear();
     const double d = state.duration;
@@ -146,28 +165,27 @@ void rebuildEventTimeline(TimelineState& state) {
     for (int level = 0; level < 3; ++level) {
         addText(state, QString::fromLatin1(kSeverities[level]), 0.0,
                 kLaneSpacing * (lanes + level) + kFirstLaneY);
+        auto* holder = new QGraphicsRectItem;
+        holder->setFlag(QGraphicsItem::ItemHasNoContents);
+        state.scene->addItem(holder);
+        state.severityDots[level] = holder;
     }
-    const int lowest = state.filter->currentIndex();
-    state.shown.clear();
-    for (std::size_t i = 0; i < state.diagnostics.size(); ++i) {
-        const TimelineDiagnostic& diagnostic = state.diagnostics[i];
-        if (diagnostic.level < lowest) {
-            continue;
-        }
-        state.shown.push_back(i);
-        auto* dot = state.scene->addEllipse(timelineX(diagnostic.time, d) - kDotDiameter / 2.0,
-                                            kLaneSpacing * (diagnostic.level + lanes) + 35.0,
-                                            kDotDiameter, kDotDiameter, Qt::NoPen,
-                                            kSeverityColours[diagnostic.level]);
+    for (const TimelineDiagnostic& diagnostic : state.diagnostics) {
+        auto* dot = new QGraphicsEllipseItem(timelineX(diagnostic.time, d) - kDotDiameter / 2.0,
+                                             kLaneSpacing * (diagnostic.level + lanes) + 35.0,
+                                             kDotDiameter, kDotDiameter,
+                                             state.severityDots[diagnostic.level]);
+        dot->setPen(Qt::NoPen);
+        dot->setBrush(kSeverityColours[diagnostic.level]);
         dot->setToolTip(QString::fromStdString(state.log[diagnostic.line]));
     }
-    state.model->setRows(static_cast<int>(state.shown.size()));
     if (state.log.empty()) {
         addText(state, QStringLiteral("No recorded diagnostics for the current configuration."),
                 kAxisLeft, kLaneSpacing * lanes + 114.0);
     }
     state.scene->setSceneRect(0.0, 0.0, kAxisLeft + kAxisWidth + kSceneRightMargin,
                               kLaneSpacing * lanes + 170.0);
+    applySeverityFilter(state);
 }
 
 ReadOnlyTableModel* makeDiagnosticsModel(const TimelineState& state, QObject* parent) {
@@ -275,7 +293,7 @@ void eventTimelineDialog(QWidget* parent) {
         state.diagnostics = timelineDiagnostics(state.log, state.duration);
         rebuildEventTimeline(state);
         QObject::connect(state.filter, &QComboBox::currentIndexChanged, &dialog,
-                         [&state] { rebuildEventTimeline(state); });
+                         [&state] { applySeverityFilter(state); });
         QObject::connect(table, &QTableView::clicked, &dialog,
                          [&state](const QModelIndex& index) { centreOnRow(state, index); });
     }

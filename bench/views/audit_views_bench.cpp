@@ -233,6 +233,7 @@ void BM_EnergyAuditPdf(benchmark::State& state) {
         ->Iterations(1)
 
 EZU_AUDIT_BENCHMARKS(8, 10000);
+EZU_AUDIT_BENCHMARKS(8, 100000);
 EZU_AUDIT_BENCHMARKS(32, 100000);
 
 int main(int argc, char** argv) {

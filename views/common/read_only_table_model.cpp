@@ -62,14 +62,15 @@ Qt::ItemFlags ReadOnlyTableModel::flags(const QModelIndex& index) const {
 
 QTableView* makeReadOnlyTableView(QAbstractItemModel* model, QWidget* parent) {
     auto* view = new QTableView(parent);
-    view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setWordWrap(false);
+    // Set before the model: changed afterwards, each would walk every row's section once more.
     QHeaderView* rows = view->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(view->fontMetrics().height() + 8);
     view->horizontalHeader()->setStretchLastSection(true);
+    view->setModel(model);
     return view;
 }
 
