@@ -113,19 +113,18 @@ void buildDialog(QDialog& dialog, EconomicAuditorState& state) {
 
     state.toleranceBox = makeNumberBox(9, 0.0, 1000000.0, 1e-6);
     state.toleranceBox->setPrefix(QStringLiteral("Absolute tolerance [EUR]: "));
-    layout->addWidget(state.toleranceBox);
+    layout->addWidget(state.toleranceBox, 0, Qt::AlignLeft);
 
     state.summary = new QLabel;
     layout->addWidget(state.summary);
 
     state.model = makeEconomicAuditModel(state, &dialog);
     QTableView* table = makeReadOnlyTableView(state.model);
+    // Sized when laid out, in the style's font, from the first rows; the accounts take the rest.
     QHeaderView* header = table->horizontalHeader();
     header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    for (int column : {0, 2, 3, 4, kStatusColumn}) {
-        header->resizeSection(column, 150);
-    }
     layout->addWidget(table, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -47,6 +47,7 @@ struct EnergyAuditorState {
     QComboBox* scope = nullptr;
     QDoubleSpinBox* tolerance = nullptr;
     ReadOnlyTableModel* model = nullptr;
+    QTableView* table = nullptr;
 };
 
 int currentScope(const EnergyAuditorState& state) {
@@ -118,13 +119,13 @@ void buildDialog(QDialog& dialog, EnergyAuditorState& state, int hubCount) {
 
     state.tolerance = makeNumberBox(9, 0.0, 100.0, 1e-6);
     state.tolerance->setPrefix(QStringLiteral("Absolute tolerance [kWh]: "));
-    layout->addWidget(state.tolerance);
+    layout->addWidget(state.tolerance, 0, Qt::AlignLeft);
 
     state.model = makeEnergyAuditModel(state, &dialog);
-    QTableView* table = makeReadOnlyTableView(state.model);
-    table->horizontalHeader()->setStretchLastSection(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    layout->addWidget(table, 1);
+    state.table = makeReadOnlyTableView(state.model);
+    // Sized when laid out, in the style's font, from the first rows.
+    state.table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(state.table, 1);
 
     auto* buttons = new QHBoxLayout;
     auto* graphs = new QPushButton(QStringLiteral("Graphs and PDF..."));

@@ -461,6 +461,7 @@ void networkHealthDialog(QWidget* parent) {
 
     HealthDialogState state;
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     const HealthThresholds defaults;
     state.lineUtilization =
         addThresholdRow(form, QStringLiteral("Line utilization warning"), defaults.lineUtilization);
