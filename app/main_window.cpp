@@ -2,8 +2,8 @@
 
 #include "app/dialogs/hub_count_dialog.h"
 #include "app/menu_bar.h"
-#include "app/metric_card.h"
 #include "app/message_box_notifier.h"
+#include "app/metric_card.h"
 #include "app/project_commands.h"
 #include "app/scenario_overview.h"
 #include "app/theme.h"

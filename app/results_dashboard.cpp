@@ -5,7 +5,6 @@
 #include "app/theme.h"
 #include "engine/project_commands.h"
 #include "engine/run_status.h"
-#include "results/key_metrics.h"
 #include "views/results_graphs_dialog.h"
 #include "views/stability_graph_dialog.h"
 
@@ -31,8 +30,9 @@ constexpr int kColumns = 3;
 constexpr int kTopologyKind = 6;
 constexpr int kConsumersKind = 2;
 
-// The cards in rows of three, each group under its title on a row of its own.
-QWidget* buildMetricGrid(const std::vector<KeyMetric>& metrics) {
+} // namespace
+
+QWidget* dashboardMetricGrid(const std::vector<KeyMetric>& metrics) {
     auto* widget = new QWidget;
     auto* grid = new QGridLayout(widget);
     int row = 0;
@@ -63,16 +63,19 @@ QWidget* buildMetricGrid(const std::vector<KeyMetric>& metrics) {
     return widget;
 }
 
+namespace {
+
 // The power reports of all kinds are the main window's "Generate All" / "Power" entry.
 QAction* powerReportsAction(Window* window) {
-    QAction* generateAll =
-        findActionByText(findMenuByTitle(window, QStringLiteral("Results")), QStringLiteral("Generate All"));
+    QAction* generateAll = findActionByText(findMenuByTitle(window, QStringLiteral("Results")),
+                                            QStringLiteral("Generate All"));
     return generateAll ? findActionByText(generateAll->menu(), QStringLiteral("Power")) : nullptr;
 }
 
 QString scenarioLine() {
     const QString path = QString::fromLocal8Bit(ezuProjectPath());
-    const QString name = path.isEmpty() ? QStringLiteral("Untitled scenario") : QFileInfo(path).fileName();
+    const QString name =
+        path.isEmpty() ? QStringLiteral("Untitled scenario") : QFileInfo(path).fileName();
     return name + QStringLiteral(" | Completed simulation");
 }
 
@@ -107,7 +110,7 @@ void resultsDashboard(Window* window) {
     layout->addWidget(scenario);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
-    scroll->setWidget(buildMetricGrid(metrics));
+    scroll->setWidget(dashboardMetricGrid(metrics));
     layout->addWidget(scroll, 1);
     auto* note = new QLabel(QStringLiteral(
         "Inter-HUB transfers count every hop; they are not additional generation. Consumer "

@@ -1,7 +1,8 @@
-// A whole run on a generated network: HUBs on a ring with chords, five resources of each kind
-// per HUB with daily profiles, External Providers and Sinkers enough for every interval to
-// complete. Reports intervals per second, the size of the recorded tables and the peak
-// resident memory the run added.
+// A whole run on a generated network: HUBs on a ring with chords (five resources of each kind
+// per HUB) or fully meshed (one of each kind), with daily profiles, External Providers and
+// Sinkers enough for every interval to complete. Reports intervals per second, the size of the
+// recorded tables, the peak resident memory the run added, and beside it the floor: the bare
+// write of the same tables in the same shape, without any dispatch.
 
 #include "bench/bench_support.h"
 #include "engine/configuration_state.h"
@@ -12,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +35,9 @@ std::vector<ProfilePoint> dailyProfile(double low, double high, int phase) {
     return {{0.0, low}, {6.0 + shift, high}, {12.0 + shift, low}, {18.0, high}, {24.0, low}};
 }
 
-void installNetwork(int hubs, int intervals) {
+enum class Topology { RingWithChords, FullMesh };
+
+void installNetwork(int hubs, int intervals, Topology topology, int resourcesPerKind) {
     g_configuration = defaultConfiguration();
     g_hubs.assign(hubs, HubRecord{});
     g_externalProviders.assign(hubs, ExternalProviderRecord{});
@@ -40,7 +45,7 @@ void installNetwork(int hubs, int intervals) {
     for (int h = 0; h < hubs; ++h) {
         HubRecord& hub = g_hubs[h];
         const std::string prefix = "H" + std::to_string(h + 1) + "_";
-        for (int j = 0; j < 5; ++j) {
+        for (int j = 0; j < resourcesPerKind; ++j) {
             ResourceRecord provider =
                 makeResource(prefix + "P" + std::to_string(j), 30.0, 0.08 + 0.01 * ((h + j) % 5));
             provider.profilePeriod = 24.0;
@@ -76,10 +81,18 @@ void installNetwork(int hubs, int intervals) {
         line.singleDirection = (a + b) % 2 == 0;
         g_lines.push_back(line);
     };
-    for (int h = 0; h < hubs; ++h) {
-        addLine(h, (h + 1) % hubs);
-        if (hubs > 4 && h % 2 == 0 && h < hubs / 2) {
-            addLine(h, (h + hubs / 2) % hubs);
+    if (topology == Topology::FullMesh) {
+        for (int a = 0; a < hubs; ++a) {
+            for (int b = a + 1; b < hubs; ++b) {
+                addLine(a, b);
+            }
+        }
+    } else {
+        for (int h = 0; h < hubs; ++h) {
+            addLine(h, (h + 1) % hubs);
+            if (hubs > 4 && h % 2 == 0 && h < hubs / 2) {
+                addLine(h, (h + hubs / 2) % hubs);
+            }
         }
     }
     g_timeStep = 0.25;
@@ -92,23 +105,84 @@ using bench_support::recordedTableBytes;
 using bench_support::resetPeakResident;
 using bench_support::residentBytes;
 
+// What a completed interval appends, written in the run's shape with the room the run takes:
+// every series value, the funding balance and the interval record with its per-HUB and per-line
+// lists.
+void writeTablesFloor(int intervals) {
+    resetRecordedResultsForRun(g_configuration);
+    reserveRecordedResults(static_cast<std::size_t>(intervals));
+    const std::size_t hubs = g_hubs.size();
+    const std::size_t lines = g_lines.size();
+    std::vector<double> perHub(hubs);
+    for (int i = 0; i < intervals; ++i) {
+        const double x = static_cast<double>(i);
+        for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
+            EntityTrace& trace = g_entityTraces[e];
+            trace.power.push_back(x);
+            if (trace.kind == EntityKinds::BStorage) {
+                trace.soc.push_back(x);
+            } else if (trace.kind == EntityKinds::Provider) {
+                for (EntitySeriesTable* table :
+                     {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
+                      &g_providerUnsoldCompensation, &g_providerUnsoldValue}) {
+                    (*table)[e].push_back(x);
+                }
+            } else if (trace.kind == EntityKinds::Consumer) {
+                g_consumerSettlementPrice[e].push_back(x);
+            }
+        }
+        for (BatterySeriesTable* table :
+             {&g_batterySellingOffer, &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
+              &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batteryChargedEnergy,
+              &g_batteryDischargedEnergy}) {
+            for (auto& hub : *table) {
+                for (auto& series : hub) {
+                    series.push_back(x);
+                }
+            }
+        }
+        g_procurementFundingBalance.push_back(x);
+        IntervalRecord record;
+        record.start = x;
+        for (std::vector<double>* field : {&record.providerPower, &record.demand, &record.unserved,
+                                           &record.storedEnergy, &record.residualSurplus}) {
+            *field = perHub;
+        }
+        for (std::vector<double>* field :
+             {&record.net, &record.sentAB, &record.sentBA, &record.limitAB, &record.limitBA}) {
+            field->reserve(lines);
+            for (std::size_t l = 0; l < lines; ++l) {
+                field->push_back(x);
+            }
+        }
+        g_intervals.push_back(std::move(record));
+    }
+}
+
+// Range: HUBs, intervals, topology (0 ring with chords, 1 full mesh), resources of each kind.
 void BM_SimulationRun(benchmark::State& state) {
     const int hubs = static_cast<int>(state.range(0));
     const int intervals = static_cast<int>(state.range(1));
+    const auto topology = static_cast<Topology>(state.range(2));
+    const int resources = static_cast<int>(state.range(3));
     const auto workspace = std::filesystem::temp_directory_path() / "ezu-run-bench";
     std::filesystem::create_directories(workspace);
     std::filesystem::current_path(workspace);
     installNotifierHook([](NoticeIcon, const std::string&, const std::string&) {});
     double peakAdded = 0.0;
+    double runSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         clearRecordedResults();
-        installNetwork(hubs, intervals);
+        installNetwork(hubs, intervals, topology, resources);
         resetPeakResident();
         const double before = residentBytes();
+        const auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
         const std::string text = ezuRun({});
         state.PauseTiming();
+        runSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         peakAdded = peakResidentBytes() - before;
         if (!g_resultsValid || g_intervals.size() != static_cast<std::size_t>(intervals)) {
             state.SkipWithError(text.c_str());
@@ -117,13 +191,22 @@ void BM_SimulationRun(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double tableBytes = static_cast<double>(recordedTableBytes());
+    const double events = static_cast<double>(g_eventLog.size());
+    clearRecordedResults();
+    const auto floorStart = std::chrono::steady_clock::now();
+    writeTablesFloor(intervals);
+    const double floorSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStart).count();
     state.counters["intervals_per_s"] =
         benchmark::Counter(static_cast<double>(intervals) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
+    state.counters["us_per_interval"] = runSeconds * 1e6 / intervals;
     state.counters["table_MB"] = tableBytes / 1e6;
     state.counters["peak_added_MB"] = peakAdded / 1e6;
     state.counters["peak_over_tables"] = peakAdded / tableBytes;
-    state.counters["events"] = static_cast<double>(g_eventLog.size());
+    state.counters["events"] = events;
+    state.counters["floor_ms"] = floorSeconds * 1e3;
+    state.counters["run_over_floor"] = runSeconds / floorSeconds;
     clearRecordedResults();
     installNotifierHook(nullptr);
 }
@@ -131,8 +214,9 @@ void BM_SimulationRun(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SimulationRun)
-    ->Args({8, 10000})
-    ->Args({32, 10000})
-    ->Args({32, 100000})
+    ->Args({8, 10000, 0, 5})
+    ->Args({32, 10000, 0, 5})
+    ->Args({32, 10000, 1, 1})
+    ->Args({32, 100000, 0, 5})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

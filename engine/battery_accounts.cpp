@@ -39,8 +39,8 @@ double maximumStored(const ResourceRecord& battery) {
     return battery.capacity * battery.maxSoc / 100.0;
 }
 
-void bookBatteryDischarge(BatteryAccounts& accounts, std::size_t hub, std::size_t battery,
-                          double power, double dt) {
+void bookBatteryDischarge(BatteryAccounts& accounts, IntervalRecording& recording, std::size_t hub,
+                          std::size_t battery, double power, double dt) {
     const ResourceRecord& record = g_hubs[hub].bStorage[battery];
     const double eta = record.linkEfficiency;
     double& stored = accounts.stored[hub][battery];
@@ -48,10 +48,10 @@ void bookBatteryDischarge(BatteryAccounts& accounts, std::size_t hub, std::size_
     const double u = unitInventoryCost(inventory, stored);
     const double taken = dt * power / std::max(eta, 1e-12);
     stored = std::max(stored - taken, minimumStored(record));
-    g_batteryDischargeCostBasis[hub][battery].back() += u * taken;
-    g_batteryDischargeRevenue[hub][battery].back() +=
+    recording.dischargeCostBasis(hub, battery) += u * taken;
+    recording.dischargeRevenue(hub, battery) +=
         (1.0 + record.sellProfit / 100.0) * u / eta * dt * power;
-    g_batteryDischargedEnergy[hub][battery].back() += dt * power;
+    recording.dischargedEnergy(hub, battery) += dt * power;
     inventory = std::max(inventory - u * taken, 0.0);
     g_hubTotals[hub].batteryDischargeEnergy += dt * power;
 }

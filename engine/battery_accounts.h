@@ -3,6 +3,7 @@
 // The energy and value held in each battery over a run, and the bookings that change them.
 
 #include "engine/configuration.h"
+#include "engine/interval_recording.h"
 
 #include <cstddef>
 #include <vector>
@@ -26,7 +27,7 @@ double minimumStored(const ResourceRecord& battery); // kWh at minSoc
 double maximumStored(const ResourceRecord& battery); // kWh at maxSoc
 
 // Books `power` kW delivered at the battery's HUB side for dt hours, taken from the battery
-// through its link efficiency, into the battery's current-interval tables and the HUB's
+// through its link efficiency, into the battery's current-interval values and the HUB's
 // battery discharge total. The stored energy does not fall below the minimum.
-void bookBatteryDischarge(BatteryAccounts& accounts, std::size_t hub, std::size_t battery,
-                          double power, double dt);
+void bookBatteryDischarge(BatteryAccounts& accounts, IntervalRecording& recording, std::size_t hub,
+                          std::size_t battery, double power, double dt);

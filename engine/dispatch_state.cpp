@@ -50,10 +50,15 @@ RunState openRunState(int intervalCount, int horizonLength) {
     state.horizonLength = horizonLength;
     state.entries = indexEntityTraces(g_hubs);
     state.batteries = openBatteryAccounts(g_hubs);
+    state.recording.open(g_hubs);
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         state.marginalPrice.push_back(marginalPrice(h));
     }
     state.plan.profileOrder = profileOrderOf(g_hubs);
+    for (const HubRecord& hub : g_hubs) {
+        state.profileCursors.providers.emplace_back(hub.providers.size());
+        state.profileCursors.consumers.emplace_back(hub.consumers.size());
+    }
     state.unservedFlag.assign(g_hubs.size(), 0);
     state.highUtilisation.assign(g_lines.size(), {0, 0});
     return state;

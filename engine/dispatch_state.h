@@ -4,7 +4,11 @@
 
 #include "engine/battery_accounts.h"
 #include "engine/horizon_plan.h"
+#include "engine/interval_recording.h"
 #include "engine/line_flow_state.h"
+#include "engine/profiles.h"
+#include "engine/route_types.h"
+#include "engine/settlement_records.h"
 
 #include <array>
 #include <cstddef>
@@ -22,6 +26,12 @@ struct EntityIndex {
 
 EntityIndex indexEntityTraces(const std::vector<HubRecord>& hubs);
 
+// One cursor per Provider and Consumer profile: [hub][position].
+struct ProfileCursors {
+    std::vector<std::vector<ProfileCursor>> providers;
+    std::vector<std::vector<ProfileCursor>> consumers;
+};
+
 struct IntervalState {
     int index = 0;
     double t = 0.0;  // start, h
@@ -35,6 +45,7 @@ struct IntervalState {
     std::vector<double> storedEnergy;                // per HUB at the interval end, kWh
     std::vector<std::vector<double>> consumerDemand; // [hub][consumer] profile mean, kW
     LineFlowState lines;
+    SinkerPowerTable absorbed; // [hub][sinker] input power taken, residual phase
 };
 
 struct RunState {
@@ -48,7 +59,10 @@ struct RunState {
     std::vector<char> unservedFlag;                   // per HUB
     std::vector<std::array<char, 2>> highUtilisation; // per line: A->B, B->A
     HorizonPlan plan;                                 // Mode B; its profile order serves both modes
+    ProfileCursors profileCursors;                    // where each profile's last mean began
     IntervalState work;                               // of the current interval
+    IntervalRecording recording;                      // the series values of the intervals
+    SettlementScratch settlement;                     // reused by every interval's settlement
     double totalChargedEnergy = 0.0;                  // kWh
     double totalChargingCost = 0.0;                   // EUR
 };

@@ -99,12 +99,12 @@ void normalise(SquareMatrix& A, const std::vector<double>& through) {
 }
 
 struct HubTotals {
-    std::vector<double> sum;
-    std::vector<double> largest;
+    std::vector<double>& sum;
+    std::vector<double>& largest;
 };
 
 template <typename Entry>
-bool collectByHub(std::size_t n, const std::vector<Entry>& entries, HubTotals& totals) {
+bool collectByHub(std::size_t n, const std::vector<Entry>& entries, HubTotals totals) {
     totals.sum.assign(n, 0.0);
     totals.largest.assign(n, 0.0);
     for (const Entry& entry : entries) {
@@ -119,10 +119,13 @@ bool collectByHub(std::size_t n, const std::vector<Entry>& entries, HubTotals& t
 
 bool upstreamShares(std::size_t n, const HubTotals& sources,
                     const std::vector<AttributionEdge>& edges, const HubTotals& sinks,
-                    double balanceAllowance, SquareMatrix& reach) {
-    std::vector<double> inflow = sources.sum;
-    std::vector<double> outflow = sinks.sum;
-    SquareMatrix A;
+                    double balanceAllowance, AttributionScratch& scratch) {
+    std::vector<double>& inflow = scratch.inflow;
+    std::vector<double>& outflow = scratch.outflow;
+    inflow = sources.sum;
+    outflow = sinks.sum;
+    SquareMatrix& A = scratch.system;
+    SquareMatrix& reach = scratch.reach;
     A.reset(n);
     for (const AttributionEdge& edge : edges) {
         if (edge.from >= n || edge.to >= n || !validEnergy(edge.energy) ||
@@ -147,9 +150,12 @@ bool upstreamShares(std::size_t n, const HubTotals& sources,
 // Each source's sink shares and losses must add up to its energy.
 bool sourcesClose(std::size_t n, const std::vector<AttributionSource>& sources,
                   const std::vector<AttributionEdge>& edges, const HubTotals& sinks,
-                  double balanceAllowance, const SquareMatrix& reach) {
-    std::vector<double> perUnit(n, 0.0);
-    std::vector<double> reachSum(n, 0.0);
+                  double balanceAllowance, AttributionScratch& scratch) {
+    const SquareMatrix& reach = scratch.reach;
+    std::vector<double>& perUnit = scratch.perUnit;
+    std::vector<double>& reachSum = scratch.reachSum;
+    perUnit.assign(n, 0.0);
+    reachSum.assign(n, 0.0);
     for (std::size_t h = 0; h < n; ++h) {
         for (std::size_t j = 0; j < n; ++j) {
             perUnit[h] += reach.at(j, h) * sinks.sum[j];
@@ -171,9 +177,11 @@ bool sourcesClose(std::size_t n, const std::vector<AttributionSource>& sources,
 }
 
 bool downstreamShares(std::size_t n, const std::vector<AttributionEdge>& edges,
-                      const HubTotals& sinks, SquareMatrix& passOn) {
-    std::vector<double> through = sinks.sum;
-    SquareMatrix A;
+                      const HubTotals& sinks, AttributionScratch& scratch) {
+    std::vector<double>& through = scratch.through;
+    through = sinks.sum;
+    SquareMatrix& A = scratch.system;
+    SquareMatrix& passOn = scratch.passOn;
     A.reset(n);
     for (const AttributionEdge& edge : edges) {
         const double delivered = edge.energy * edge.efficiency;
@@ -187,9 +195,11 @@ bool downstreamShares(std::size_t n, const std::vector<AttributionEdge>& edges,
 // The losses each source leaves on a line must all reach sinks downstream; the largest loss
 // share of the line is the hardest case of the dense check.
 bool lossesCarried(std::size_t n, const std::vector<AttributionEdge>& edges,
-                   const HubTotals& sources, const HubTotals& sinks, const SquareMatrix& reach,
-                   const SquareMatrix& passOn) {
-    std::vector<double> ending(n, 0.0);
+                   const HubTotals& sources, const HubTotals& sinks, AttributionScratch& scratch) {
+    const SquareMatrix& reach = scratch.reach;
+    const SquareMatrix& passOn = scratch.passOn;
+    std::vector<double>& ending = scratch.ending;
+    ending.assign(n, 0.0);
     for (std::size_t m = 0; m < n; ++m) {
         for (std::size_t j = 0; j < n; ++j) {
             ending[m] += passOn.at(m, j) * sinks.sum[j];
@@ -237,21 +247,30 @@ AttributionOutcome attributeSupplyByHub(std::size_t n,
                                         const std::vector<AttributionEdge>& edges,
                                         const std::vector<AttributionSink>& sinks,
                                         double balanceAllowance, HubAttribution& out) {
-    HubTotals sourceTotals;
-    HubTotals sinkTotals;
-    SquareMatrix reach;
+    AttributionScratch scratch;
+    return attributeSupplyByHub(n, sources, edges, sinks, balanceAllowance, out, scratch);
+}
+
+AttributionOutcome attributeSupplyByHub(std::size_t n,
+                                        const std::vector<AttributionSource>& sources,
+                                        const std::vector<AttributionEdge>& edges,
+                                        const std::vector<AttributionSink>& sinks,
+                                        double balanceAllowance, HubAttribution& out,
+                                        AttributionScratch& scratch) {
+    const HubTotals sourceTotals{scratch.sourceSum, scratch.sourceLargest};
+    const HubTotals sinkTotals{scratch.sinkSum, scratch.sinkLargest};
     if (n == 0 || !collectByHub(n, sources, sourceTotals) || !collectByHub(n, sinks, sinkTotals) ||
-        !upstreamShares(n, sourceTotals, edges, sinkTotals, balanceAllowance, reach) ||
-        !sourcesClose(n, sources, edges, sinkTotals, balanceAllowance, reach)) {
+        !upstreamShares(n, sourceTotals, edges, sinkTotals, balanceAllowance, scratch) ||
+        !sourcesClose(n, sources, edges, sinkTotals, balanceAllowance, scratch)) {
         return AttributionOutcome::OriginsFailed;
     }
-    SquareMatrix passOn;
-    if (!downstreamShares(n, edges, sinkTotals, passOn) ||
-        !lossesCarried(n, edges, sourceTotals, sinkTotals, reach, passOn)) {
+    if (!downstreamShares(n, edges, sinkTotals, scratch) ||
+        !lossesCarried(n, edges, sourceTotals, sinkTotals, scratch)) {
         return AttributionOutcome::FlowsFailed;
     }
     out.n = n;
-    carriedLosses(n, edges, reach, passOn, out.carried);
-    out.reach = std::move(reach);
+    carriedLosses(n, edges, scratch.reach, scratch.passOn, out.carried);
+    // The attribution takes the shares; the scratch keeps the room of the last ones.
+    std::swap(out.reach, scratch.reach);
     return AttributionOutcome::Attributed;
 }

@@ -47,6 +47,14 @@ struct HubAttribution {
     }
 };
 
+// The working values of one attribution, kept by a caller that attributes interval after
+// interval so that their room is taken once.
+struct AttributionScratch {
+    std::vector<double> sourceSum, sourceLargest, sinkSum, sinkLargest;
+    std::vector<double> inflow, outflow, through, perUnit, reachSum, ending;
+    SquareMatrix system, reach, passOn;
+};
+
 // Fails exactly where attributeSupplyOrigins (OriginsFailed) or, after it, attributeFlows
 // (FlowsFailed) would, with the same balance allowance.
 AttributionOutcome attributeSupplyByHub(std::size_t n,
@@ -54,3 +62,9 @@ AttributionOutcome attributeSupplyByHub(std::size_t n,
                                         const std::vector<AttributionEdge>& edges,
                                         const std::vector<AttributionSink>& sinks,
                                         double balanceAllowance, HubAttribution& out);
+AttributionOutcome attributeSupplyByHub(std::size_t n,
+                                        const std::vector<AttributionSource>& sources,
+                                        const std::vector<AttributionEdge>& edges,
+                                        const std::vector<AttributionSink>& sinks,
+                                        double balanceAllowance, HubAttribution& out,
+                                        AttributionScratch& scratch);

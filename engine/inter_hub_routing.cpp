@@ -46,12 +46,13 @@ void bookSinkerRoute(const SinkerRoute& route, LineFlowState& state, double dt) 
     }
 }
 
-void raiseSinkerTraces(const SinkerRoute& route, double input) {
-    const ResourceRecord& sinker = g_hubs[route.hub].sinkers[route.sinker];
+// Every Sinker trace of the route's HUB that carries the Sinker's id, last entry.
+void raiseSinkerTraces(int hub, int sinker, double power) {
+    const ResourceRecord& record = g_hubs[hub].sinkers[sinker];
     for (EntityTrace& trace : g_entityTraces) {
-        if (trace.kind == EntityKinds::Sinker && trace.hub == route.hub &&
-            trace.name == sinker.id && !trace.power.empty()) {
-            trace.power.back() += input * sinker.linkEfficiency;
+        if (trace.kind == EntityKinds::Sinker && trace.hub == hub && trace.name == record.id &&
+            !trace.power.empty()) {
+            trace.power.back() += power;
         }
     }
 }
@@ -98,6 +99,12 @@ double transferAlongPath(LineFlowState& state, const std::vector<OrxHop>& path, 
 
 void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
                             LineFlowState& state, double t, double dt) {
+    routeResidualToSinkers(surplus, absorbed, state, t, dt, raiseSinkerTraces);
+}
+
+void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
+                            LineFlowState& state, double t, double dt,
+                            const SinkerTraceRaise& raise) {
     for (int pass = 0; pass < kMaxResidualRoutePasses; ++pass) {
         const SinkerRoute route = bestSinkerRoute(surplus, absorbed, state, t);
         if (!route.found) {
@@ -108,7 +115,8 @@ void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& abso
         const double input = route.efficiency * x;
         surplus[route.origin] = std::max(surplus[route.origin] - x, 0.0);
         absorbed[route.hub][route.sinker] += input;
-        raiseSinkerTraces(route, input);
+        raise(route.hub, route.sinker,
+              input * g_hubs[route.hub].sinkers[route.sinker].linkEfficiency);
         logSinkerRoute(route, input, t);
     }
 }

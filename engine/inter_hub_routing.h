@@ -7,6 +7,7 @@
 #include "engine/recorded_results.h"
 #include "engine/route_types.h"
 
+#include <functional>
 #include <vector>
 
 constexpr int kMaxResidualRoutePasses = 100000;
@@ -24,3 +25,11 @@ double transferAlongPath(LineFlowState& state, const std::vector<OrxHop>& path, 
 // updates `surplus` and `absorbed`, and logs each route at time t.
 void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
                             LineFlowState& state, double t, double dt);
+
+// Raises the current-interval value of Sinker `sinker` of HUB `hub` by `power` (kW).
+using SinkerTraceRaise = std::function<void(int hub, int sinker, double power)>;
+
+// The same phase raising the Sinkers' current-interval values through `raise`.
+void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
+                            LineFlowState& state, double t, double dt,
+                            const SinkerTraceRaise& raise);

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int kMaxChargingPasses = 100000;
 
-double& traceValue(std::size_t entry) {
-    return g_entityTraces[entry].power.back();
-}
-
 int networkHubs() {
     return static_cast<int>(g_hubs.size());
 }
@@ -86,7 +82,7 @@ double pathEfficiency(const std::vector<OrxHop>& path) {
     return product;
 }
 
-double externalAvailability(const IntervalState& work, const RunState& run, int s) {
+double externalAvailability(const IntervalState& work, RunState& run, int s) {
     const ExternalProviderRecord& external = g_externalProviders[s];
     if (!external.enabled || external.fixedAtPmax || run.entries.external[s] < 0) {
         return 0.0;
@@ -94,11 +90,12 @@ double externalAvailability(const IntervalState& work, const RunState& run, int 
     const double offer =
         std::min(external.lineCapacity,
                  performanceFactor(s, EntityKinds::ExternalProvider, 0, work.t) * external.pmax);
-    return std::max(offer - traceValue(static_cast<std::size_t>(run.entries.external[s])), 0.0);
+    return std::max(offer - run.recording.power(static_cast<std::size_t>(run.entries.external[s])),
+                    0.0);
 }
 
 // The first battery of the HUB that can still send power, and how much.
-int firstSendingBattery(const RunState& run, const IntervalState& work, int s, double& available) {
+int firstSendingBattery(RunState& run, const IntervalState& work, int s, double& available) {
     const double dt = work.dt;
     const auto& batteries = g_hubs[s].bStorage;
     for (std::size_t b = 0; b < batteries.size(); ++b) {
@@ -113,7 +110,7 @@ int firstSendingBattery(const RunState& run, const IntervalState& work, int s, d
             std::max(performanceFactor(s, EntityKinds::BStorage, static_cast<int>(b), work.t), 0.0);
         const double fromLink =
             std::max(std::min(battery.linkCapacity, perf * battery.power) * eta -
-                         g_batteryDischargedEnergy[s][b].back() / dt,
+                         run.recording.dischargedEnergy(s, b) / dt,
                      0.0);
         const double a = std::min(fromStore, fromLink);
         if (a > 1e-9) {
@@ -131,11 +128,11 @@ void takeFromSource(RunState& run, IntervalState& work, int kind, int s, int bat
     } else if (kind == 1) {
         g_hubTotals[s].externalEnergy += q * dt;
         g_hubTotals[s].externalCost += q * dt * g_externalProviders[s].tariff;
-        traceValue(static_cast<std::size_t>(run.entries.external[s])) += q;
+        run.recording.power(static_cast<std::size_t>(run.entries.external[s])) += q;
     } else {
-        bookBatteryDischarge(run.batteries, static_cast<std::size_t>(s),
+        bookBatteryDischarge(run.batteries, run.recording, static_cast<std::size_t>(s),
                              static_cast<std::size_t>(battery), q, dt);
-        traceValue(run.entries.batteries[s][battery]) += q;
+        run.recording.power(run.entries.batteries[s][battery]) += q;
     }
 }
 
@@ -289,7 +286,7 @@ void chargeBattery(RunState& run, IntervalState& work, SupplyRoutes& routes, Tra
     double& stored = run.batteries.stored[h][b];
     const double maximum = maximumStored(battery);
     if (!(battery.capacity > 0.0 && dt > 0.0 && work.need[h] <= 1e-9 && stored < maximum - 1e-9 &&
-          g_batteryDischargedEnergy[h][b].back() <= 1e-12)) {
+          run.recording.dischargedEnergy(h, b) <= 1e-12)) {
         return;
     }
     const double eta = battery.linkEfficiency;
@@ -302,14 +299,14 @@ void chargeBattery(RunState& run, IntervalState& work, SupplyRoutes& routes, Tra
     const Purchase purchase = buyCharge(run, work, routes, graph, static_cast<int>(h), target);
     const double R = purchase.received;
     run.totalChargedEnergy += R * dt;
-    traceValue(run.entries.batteries[h][b]) = 0.0 - R;
+    run.recording.power(run.entries.batteries[h][b]) = 0.0 - R;
     stored = std::min(stored + R * dt * eta, maximum);
     run.batteries.inventory[h][b] += purchase.cost;
-    g_batteryChargingExpenditure[h][b].back() = purchase.cost;
-    g_batteryChargedEnergy[h][b].back() = R * dt;
+    run.recording.chargingExpenditure(h, b) = purchase.cost;
+    run.recording.chargedEnergy(h, b) = R * dt;
 }
 
-void absorbLocally(const RunState& run, IntervalState& work, std::size_t h) {
+void absorbLocally(RunState& run, IntervalState& work, std::size_t h) {
     const auto& sinkers = g_hubs[h].sinkers;
     for (std::size_t j = 0; j < sinkers.size(); ++j) {
         const ResourceRecord& sinker = sinkers[j];
@@ -318,20 +315,20 @@ void absorbLocally(const RunState& run, IntervalState& work, std::size_t h) {
         const double a =
             std::max(std::min({work.surplus[h], perf * sinker.power, sinker.linkCapacity}), 0.0);
         work.surplus[h] = std::max(work.surplus[h] - a, 0.0);
-        traceValue(run.entries.sinkers[h][j]) = a * sinker.linkEfficiency;
+        run.recording.power(run.entries.sinkers[h][j]) = a * sinker.linkEfficiency;
     }
 }
 
-void closeBatteries(const RunState& run, IntervalState& work, std::size_t h) {
+void closeBatteries(RunState& run, IntervalState& work, std::size_t h) {
     const auto& batteries = g_hubs[h].bStorage;
     for (std::size_t b = 0; b < batteries.size(); ++b) {
         const ResourceRecord& battery = batteries[b];
         const double stored = run.batteries.stored[h][b];
         const double inventory = run.batteries.inventory[h][b];
-        g_batterySellingOffer[h][b].push_back(sellingOffer(battery, inventory, stored));
-        g_batteryInventoryValue[h][b].push_back(inventory);
+        run.recording.sellingOffer(h, b) = sellingOffer(battery, inventory, stored);
+        run.recording.inventoryValue(h, b) = inventory;
         work.storedEnergy[h] += stored;
-        g_entityTraces[run.entries.batteries[h][b]].soc.back() =
+        run.recording.soc(run.entries.batteries[h][b]) =
             battery.capacity <= 0.0 ? 0.0 : stored * 100.0 / battery.capacity;
     }
 }
@@ -363,14 +360,15 @@ void logUnservedChange(RunState& run, const IntervalState& work, std::size_t h) 
 
 } // namespace
 
-std::optional<CriticalStop> checkConsumerLinks(const RunState& run, IntervalState& work) {
+std::optional<CriticalStop> checkConsumerLinks(RunState& run, IntervalState& work) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const auto& consumers = g_hubs[h].consumers;
         work.consumerDemand[h].resize(consumers.size());
         for (std::size_t j = 0; j < consumers.size(); ++j) {
             const ResourceRecord& consumer = consumers[j];
             const double mean =
-                profileMean(consumer, work.t, work.dt, run.plan.profileOrder.consumers, h, j);
+                profileMean(consumer, work.t, work.dt, run.plan.profileOrder.consumers[h][j] != 0,
+                            run.profileCursors.consumers[h][j]);
             work.consumerDemand[h][j] = mean;
             const double d = std::max(mean, 0.0);
             const double required = d / std::max(consumer.linkEfficiency, 1e-12);
@@ -384,7 +382,7 @@ std::optional<CriticalStop> checkConsumerLinks(const RunState& run, IntervalStat
     return std::nullopt;
 }
 
-std::optional<CriticalStop> supplyInsideHubs(const RunState& run, IntervalState& work) {
+std::optional<CriticalStop> supplyInsideHubs(RunState& run, IntervalState& work) {
     const double t = work.t;
     const double dt = work.dt;
     const bool modeB = g_mode == 1;
@@ -402,7 +400,8 @@ std::optional<CriticalStop> supplyInsideHubs(const RunState& run, IntervalState&
                                                        provider.linkCapacity);
                 }
             } else {
-                P = profileMean(provider, t, dt, run.plan.profileOrder.providers, h, j);
+                P = profileMean(provider, t, dt, run.plan.profileOrder.providers[h][j] != 0,
+                                run.profileCursors.providers[h][j]);
             }
             double g = performanceFactor(hub, EntityKinds::Provider, static_cast<int>(j), t) *
                        std::min(provider.linkCapacity, P) * provider.linkEfficiency * derating;
@@ -412,8 +411,8 @@ std::optional<CriticalStop> supplyInsideHubs(const RunState& run, IntervalState&
             const std::size_t entry = run.entries.providers[h][j];
             work.providerPower[h] += g;
             work.providerCost[h] += dt * g * provider.tariff;
-            traceValue(entry) = g;
-            g_providerOfferedPower[entry].back() = g;
+            run.recording.power(entry) = g;
+            run.recording.offered(entry) = g;
         }
         const auto& consumers = g_hubs[h].consumers;
         for (std::size_t j = 0; j < consumers.size(); ++j) {
@@ -421,7 +420,7 @@ std::optional<CriticalStop> supplyInsideHubs(const RunState& run, IntervalState&
             const double p = work.consumerDemand[h][j];
             const double demand = p / std::max(consumer.linkEfficiency, 1e-12);
             work.demand[h] += demand;
-            traceValue(run.entries.consumers[h][j]) = demand;
+            run.recording.power(run.entries.consumers[h][j]) = demand;
             work.consumerBilling[h] += p * dt * consumer.tariff;
         }
         work.surplus[h] = std::max(work.providerPower[h] - work.demand[h], 0.0);
@@ -430,7 +429,7 @@ std::optional<CriticalStop> supplyInsideHubs(const RunState& run, IntervalState&
     return std::nullopt;
 }
 
-std::optional<CriticalStop> supplyFromExternalProviders(const RunState& run, IntervalState& work) {
+std::optional<CriticalStop> supplyFromExternalProviders(RunState& run, IntervalState& work) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const ExternalProviderRecord& external = g_externalProviders[h];
         if (!external.enabled || run.entries.external[h] < 0) {
@@ -450,7 +449,7 @@ std::optional<CriticalStop> supplyFromExternalProviders(const RunState& run, Int
         }
         g_hubTotals[h].externalEnergy += work.dt * a;
         g_hubTotals[h].externalCost += work.dt * a * external.tariff;
-        traceValue(static_cast<std::size_t>(run.entries.external[h])) = a;
+        run.recording.power(static_cast<std::size_t>(run.entries.external[h])) = a;
     }
     return std::nullopt;
 }
@@ -475,8 +474,8 @@ void dischargeLocally(RunState& run, IntervalState& work) {
                           std::min({stored / dt, battery.linkCapacity, perf * battery.power}) * eta,
                           work.need[h]});
             work.need[h] = std::max(work.need[h] - x, 0.0);
-            bookBatteryDischarge(run.batteries, h, b, x, dt);
-            traceValue(run.entries.batteries[h][b]) = x;
+            bookBatteryDischarge(run.batteries, run.recording, h, b, x, dt);
+            run.recording.power(run.entries.batteries[h][b]) = x;
         }
     }
 }
@@ -502,7 +501,7 @@ void exchangeBetweenHubs(RunState& run, IntervalState& work) {
 }
 
 void chargeBatteries(RunState& run, IntervalState& work) {
-    const std::vector<double> price = hubSupplyPrices(static_cast<std::size_t>(work.index));
+    const std::vector<double> price = hubSupplyPrices(run.recording.currentPowers());
     TransferGraph graph(work.lines);
     SupplyRoutes routes(graph, price);
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {

@@ -8,14 +8,14 @@
 #include <optional>
 
 // Each Consumer's interval demand; a Consumer whose link cannot carry it stops the run.
-std::optional<CriticalStop> checkConsumerLinks(const RunState& run, IntervalState& work);
+std::optional<CriticalStop> checkConsumerLinks(RunState& run, IntervalState& work);
 
 // Provider generation (with derating, performance and the Mode B plan) against Consumer
 // demand in every HUB. A fixed Provider above its link stops the run.
-std::optional<CriticalStop> supplyInsideHubs(const RunState& run, IntervalState& work);
+std::optional<CriticalStop> supplyInsideHubs(RunState& run, IntervalState& work);
 
 // External Providers fill their HUB's need; a fixed one above its line stops the run.
-std::optional<CriticalStop> supplyFromExternalProviders(const RunState& run, IntervalState& work);
+std::optional<CriticalStop> supplyFromExternalProviders(RunState& run, IntervalState& work);
 
 // Batteries discharge into their own HUB's need.
 void dischargeLocally(RunState& run, IntervalState& work);

@@ -12,19 +12,20 @@ namespace {
 // The dispatch leaves up to 1e-7 kW of a HUB's demand unserved or its surplus unabsorbed.
 constexpr double kAcceptedLeftover = 1e-7; // kW
 
-double sourcePrice(const EntityTrace& trace, std::size_t hub, std::size_t battery) {
+double sourcePrice(RunState& run, const EntityTrace& trace, std::size_t hub, std::size_t battery) {
     if (trace.kind != EntityKinds::BStorage) {
         return trace.tariff;
     }
-    const double discharged = g_batteryDischargedEnergy[hub][battery].back();
-    return discharged > 1e-12 ? g_batteryDischargeRevenue[hub][battery].back() / discharged : 0.0;
+    const double discharged = run.recording.dischargedEnergy(hub, battery);
+    return discharged > 1e-12 ? run.recording.dischargeRevenue(hub, battery) / discharged : 0.0;
 }
 
-void addSource(SettlementInputs& inputs, std::size_t entry, std::size_t hub, std::size_t position,
-               double dt) {
+void addSource(SettlementInputs& inputs, RunState& run, std::size_t entry, std::size_t hub,
+               std::size_t position, double dt) {
     const EntityTrace& trace = g_entityTraces[entry];
-    inputs.sources.push_back({entry, trace.kind, hub, std::max(trace.power.back(), 0.0) * dt,
-                              sourcePrice(trace, hub, position)});
+    inputs.sources.push_back({entry, trace.kind, hub,
+                              std::max(run.recording.power(entry), 0.0) * dt,
+                              sourcePrice(run, trace, hub, position)});
 }
 
 void addSink(SettlementInputs& inputs, std::size_t entry, std::size_t hub, std::size_t position,
@@ -32,30 +33,31 @@ void addSink(SettlementInputs& inputs, std::size_t entry, std::size_t hub, std::
     inputs.sinks.push_back({entry, g_entityTraces[entry].kind, hub, position, energy, priced});
 }
 
-void collectHub(SettlementInputs& inputs, const EntityIndex& entries, std::size_t h, double dt) {
+void collectHub(SettlementInputs& inputs, RunState& run, std::size_t h, double dt) {
+    const EntityIndex& entries = run.entries;
     for (std::size_t j = 0; j < entries.providers[h].size(); ++j) {
-        addSource(inputs, entries.providers[h][j], h, j, dt);
+        addSource(inputs, run, entries.providers[h][j], h, j, dt);
     }
     for (std::size_t j = 0; j < entries.consumers[h].size(); ++j) {
         const std::size_t entry = entries.consumers[h][j];
-        addSink(inputs, entry, h, j, std::fabs(g_entityTraces[entry].power.back()) * dt, true);
+        addSink(inputs, entry, h, j, std::fabs(run.recording.power(entry)) * dt, true);
     }
     for (std::size_t b = 0; b < entries.batteries[h].size(); ++b) {
         const std::size_t entry = entries.batteries[h][b];
-        const double power = g_entityTraces[entry].power.back();
+        const double power = run.recording.power(entry);
         if (power > 0.0) {
-            addSource(inputs, entry, h, b, dt);
+            addSource(inputs, run, entry, h, b, dt);
         } else if (power < 0.0) {
             addSink(inputs, entry, h, b, -power * dt, true);
         }
     }
     for (std::size_t j = 0; j < entries.sinkers[h].size(); ++j) {
         const std::size_t entry = entries.sinkers[h][j];
-        const double absorbed = std::max(g_entityTraces[entry].power.back(), 0.0);
+        const double absorbed = std::max(run.recording.power(entry), 0.0);
         addSink(inputs, entry, h, j, absorbed * dt / g_hubs[h].sinkers[j].linkEfficiency, false);
     }
     if (entries.external[h] >= 0) {
-        addSource(inputs, static_cast<std::size_t>(entries.external[h]), h, 0, dt);
+        addSource(inputs, run, static_cast<std::size_t>(entries.external[h]), h, 0, dt);
     }
 }
 
@@ -85,30 +87,24 @@ void priceSink(SettlementOutcome& outcome, std::size_t l, const SinkSums& sums, 
     outcome.received[l] = sums.S;
 }
 
-SettlementOutcome emptyOutcome(const SettlementInputs& inputs) {
-    SettlementOutcome outcome;
+void resetOutcome(SettlementOutcome& outcome, const SettlementInputs& inputs) {
     outcome.unitPrice.assign(inputs.sinks.size(), 0.0);
     outcome.received.assign(inputs.sinks.size(), 0.0);
     outcome.revenue.assign(inputs.sources.size(), 0.0);
     outcome.sold.assign(inputs.sources.size(), 0.0);
+    outcome.spread = 0.0;
+}
+
+SettlementOutcome emptyOutcome(const SettlementInputs& inputs) {
+    SettlementOutcome outcome;
+    resetOutcome(outcome, inputs);
     return outcome;
 }
 
-// What the sources of one HUB bring, summed for the factorised settlement.
-struct SourceHub {
-    double energy = 0.0;            // all sources
-    double pricedEnergy = 0.0;      // sum of price x energy
-    double nonProviderEnergy = 0.0; // External Providers and batteries
-    double nonProviderPriced = 0.0;
-    double smallestEnergy = std::numeric_limits<double>::infinity(); // among energy > 0
-    double highestPrice = -std::numeric_limits<double>::infinity();  // among energy > 0
-    // The sources come HUB by HUB, so a HUB's sources are one run of the list.
-    std::size_t first = 0;
-    std::size_t count = 0;
-};
+using SourceHub = SettlementSourceHub;
 
-std::vector<SourceHub> sourceHubs(const SettlementInputs& inputs, std::size_t n) {
-    std::vector<SourceHub> hubs(n);
+void sumSourceHubs(const SettlementInputs& inputs, std::size_t n, std::vector<SourceHub>& hubs) {
+    hubs.assign(n, SourceHub{});
     for (std::size_t k = 0; k < inputs.sources.size(); ++k) {
         const SettlementSource& source = inputs.sources[k];
         SourceHub& hub = hubs[source.hub];
@@ -126,7 +122,6 @@ std::vector<SourceHub> sourceHubs(const SettlementInputs& inputs, std::size_t n)
             hub.highestPrice = std::max(hub.highestPrice, source.price);
         }
     }
-    return hubs;
 }
 
 // A sink's sums over the sources whose share in it exceeds 1e-12 kWh. A whole HUB of sources
@@ -161,10 +156,18 @@ SinkSums sinkSums(const SettlementInputs& inputs, const HubAttribution& attribut
 
 } // namespace
 
-SettlementInputs collectSettlementInputs(const RunState& run, const IntervalState& work) {
+SettlementInputs collectSettlementInputs(RunState& run, const IntervalState& work) {
     SettlementInputs inputs;
+    collectSettlementInputs(run, work, inputs);
+    return inputs;
+}
+
+void collectSettlementInputs(RunState& run, const IntervalState& work, SettlementInputs& inputs) {
+    inputs.sources.clear();
+    inputs.sinks.clear();
+    inputs.edges.clear();
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
-        collectHub(inputs, run.entries, h, work.dt);
+        collectHub(inputs, run, h, work.dt);
     }
     for (std::size_t l = 0; l < g_lines.size(); ++l) {
         const LineRecord& line = g_lines[l];
@@ -180,25 +183,32 @@ SettlementInputs collectSettlementInputs(const RunState& run, const IntervalStat
                                     line.efficiencyBA});
         }
     }
-    return inputs;
 }
 
 std::vector<AttributionSource> attributionSources(const SettlementInputs& inputs) {
     std::vector<AttributionSource> sources;
-    sources.reserve(inputs.sources.size());
+    attributionSources(inputs, sources);
+    return sources;
+}
+
+void attributionSources(const SettlementInputs& inputs, std::vector<AttributionSource>& sources) {
+    sources.clear();
     for (const SettlementSource& source : inputs.sources) {
         sources.push_back({source.hub, source.energy});
     }
-    return sources;
 }
 
 std::vector<AttributionSink> attributionSinks(const SettlementInputs& inputs) {
     std::vector<AttributionSink> sinks;
-    sinks.reserve(inputs.sinks.size());
+    attributionSinks(inputs, sinks);
+    return sinks;
+}
+
+void attributionSinks(const SettlementInputs& inputs, std::vector<AttributionSink>& sinks) {
+    sinks.clear();
     for (const SettlementSink& sink : inputs.sinks) {
         sinks.push_back({sink.hub, sink.energy});
     }
-    return sinks;
 }
 
 SettlementOutcome settleFromDenseShares(const SettlementInputs& inputs,
@@ -238,14 +248,26 @@ SettlementOutcome settleFromDenseShares(const SettlementInputs& inputs,
 
 SettlementOutcome settleFromHubShares(const SettlementInputs& inputs,
                                       const HubAttribution& attribution, bool highest) {
-    SettlementOutcome outcome = emptyOutcome(inputs);
+    SettlementScratch scratch;
+    settleFromHubShares(inputs, attribution, highest, scratch);
+    return std::move(scratch.outcome);
+}
+
+void settleFromHubShares(const SettlementInputs& inputs, const HubAttribution& attribution,
+                         bool highest, SettlementScratch& scratch) {
+    SettlementOutcome& outcome = scratch.outcome;
+    resetOutcome(outcome, inputs);
     const std::size_t n = attribution.n;
-    const std::vector<SourceHub> hubs = sourceHubs(inputs, n);
+    std::vector<SourceHub>& hubs = scratch.hubs;
+    sumSourceHubs(inputs, n, hubs);
     // Per sink HUB: the priced energy, that energy weighted by each sink's highest price, and
     // the Sinkers' energy.
-    std::vector<double> priced(n, 0.0);
-    std::vector<double> pricedAtHighest(n, 0.0);
-    std::vector<double> unpriced(n, 0.0);
+    std::vector<double>& priced = scratch.priced;
+    std::vector<double>& pricedAtHighest = scratch.pricedAtHighest;
+    std::vector<double>& unpriced = scratch.unpriced;
+    priced.assign(n, 0.0);
+    pricedAtHighest.assign(n, 0.0);
+    unpriced.assign(n, 0.0);
     for (std::size_t l = 0; l < inputs.sinks.size(); ++l) {
         const SettlementSink& sink = inputs.sinks[l];
         if (!sink.priced) {
@@ -284,7 +306,6 @@ SettlementOutcome settleFromHubShares(const SettlementInputs& inputs,
         }
         outcome.spread -= hubs[h].nonProviderPriced * toUnpriced;
     }
-    return outcome;
 }
 
 void bookSettlement(RunState& run, const IntervalState& work, const SettlementInputs& inputs,
@@ -297,19 +318,19 @@ void bookSettlement(RunState& run, const IntervalState& work, const SettlementIn
         const double U = outcome.unitPrice[l];
         if (sink.kind == EntityKinds::Consumer) {
             const double eta = g_hubs[sink.hub].consumers[sink.position].linkEfficiency;
-            g_consumerSettlementPrice[sink.entry].push_back(U / std::max(eta, 1e-12));
+            run.recording.consumerPrice(sink.entry) = U / std::max(eta, 1e-12);
             continue;
         }
         const ResourceRecord& battery = g_hubs[sink.hub].bStorage[sink.position];
         double& inventory = run.batteries.inventory[sink.hub][sink.position];
         const double stored = run.batteries.stored[sink.hub][sink.position];
-        double& expenditure = g_batteryChargingExpenditure[sink.hub][sink.position].back();
+        double& expenditure = run.recording.chargingExpenditure(sink.hub, sink.position);
         const double cost = U * outcome.received[l];
         inventory += cost - expenditure;
         run.totalChargingCost += cost - expenditure;
         expenditure = cost;
-        g_batteryInventoryValue[sink.hub][sink.position].back() = inventory;
-        g_batterySellingOffer[sink.hub][sink.position].back() =
+        run.recording.inventoryValue(sink.hub, sink.position) = inventory;
+        run.recording.sellingOffer(sink.hub, sink.position) =
             stored <= 1e-12 ? 0.0 : sellingOffer(battery, inventory, stored);
     }
     const double dt = work.dt;
@@ -318,35 +339,38 @@ void bookSettlement(RunState& run, const IntervalState& work, const SettlementIn
         if (source.kind != EntityKinds::Provider) {
             continue;
         }
-        const double offered = g_providerOfferedPower[source.entry].back();
+        const double offered = run.recording.offered(source.entry);
         const double sold = std::min(offered, std::max(dt > 0.0 ? outcome.sold[k] / dt : 0.0, 0.0));
         const double tariff = g_entityTraces[source.entry].tariff;
-        g_providerSoldPower[source.entry].back() = sold;
-        g_providerSettlementPrice[source.entry].back() =
+        run.recording.sold(source.entry) = sold;
+        run.recording.settlementPrice(source.entry) =
             g_marketSettlement.settleAtHighestTariff && sold > 1e-12
                 ? outcome.revenue[k] / (sold * dt)
                 : tariff;
         const double unsold = std::max(offered - sold, 0.0);
-        g_providerUnsoldCompensation[source.entry].back() =
+        run.recording.unsoldCompensation(source.entry) =
             g_marketSettlement.compensateUnsold
                 ? unsold * dt * tariff * g_marketSettlement.compensationPercent / 100.0
                 : 0.0;
-        g_providerUnsoldValue[source.entry].back() = unsold * dt * tariff;
+        run.recording.unsoldValue(source.entry) = unsold * dt * tariff;
     }
-    g_procurementFundingBalance.push_back(inputs.sinks.empty() ? 0.0 : outcome.spread);
+    run.recording.fundingBalance() = inputs.sinks.empty() ? 0.0 : outcome.spread;
 }
 
 AttributionOutcome settleInterval(RunState& run, const IntervalState& work) {
-    const SettlementInputs inputs = collectSettlementInputs(run, work);
-    HubAttribution attribution;
-    const AttributionOutcome result =
-        attributeSupplyByHub(g_hubs.size(), attributionSources(inputs), inputs.edges,
-                             attributionSinks(inputs), kAcceptedLeftover * work.dt, attribution);
+    SettlementScratch& scratch = run.settlement;
+    const SettlementInputs& inputs = scratch.inputs;
+    collectSettlementInputs(run, work, scratch.inputs);
+    attributionSources(inputs, scratch.sources);
+    attributionSinks(inputs, scratch.sinks);
+    const AttributionOutcome result = attributeSupplyByHub(
+        g_hubs.size(), scratch.sources, inputs.edges, scratch.sinks, kAcceptedLeftover * work.dt,
+        scratch.attribution, scratch.attributionScratch);
     if (result != AttributionOutcome::Attributed) {
         return result;
     }
-    const SettlementOutcome outcome =
-        settleFromHubShares(inputs, attribution, g_marketSettlement.settleAtHighestTariff);
-    bookSettlement(run, work, inputs, outcome);
+    settleFromHubShares(inputs, scratch.attribution, g_marketSettlement.settleAtHighestTariff,
+                        scratch);
+    bookSettlement(run, work, inputs, scratch.outcome);
     return result;
 }

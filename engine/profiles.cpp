@@ -110,6 +110,60 @@ double integrate(const ResourceRecord& resource, double a, double b, bool increa
     return sum;
 }
 
+// The value at the midpoint m of a piece that ends at sample k (k = the sample count for a piece
+// after the last sample) and starts no earlier than sample k - 1: sample pair (k - 1, k) holds
+// m, unless rounding puts m on sample k or outside the period, where the search decides.
+double pieceValue(const Samples& samples, double period, double m, std::size_t k) {
+    if (!(m >= 0.0 && m < period) || (k < samples.size() && !(m < samples[k].time))) {
+        return valueAtPhase(samples, period, phaseOf(m, period), true);
+    }
+    if (k > 0 && k < samples.size()) {
+        return interpolate(samples[k - 1], samples[k], m);
+    }
+    return wrapValue(samples, period, m);
+}
+
+// integrate() over increasing samples, given the first sample after a: the pieces are walked in
+// order instead of searched.
+double integrateFrom(const ResourceRecord& resource, double a, double b, std::size_t first) {
+    const Samples& samples = resource.profile;
+    const double period = resource.profilePeriod;
+    double cur = a;
+    double sum = 0.0;
+    std::size_t k = first;
+    const auto addPieceTo = [&](double end) {
+        sum += (end - cur) * pieceValue(samples, period, cur + (end - cur) * 0.5, k);
+        cur = end;
+    };
+    for (; k < samples.size() && samples[k].time < b; ++k) {
+        addPieceTo(samples[k].time);
+    }
+    if (b > cur) {
+        addPieceTo(b);
+    }
+    return sum;
+}
+
+// The first sample after `phase`, moved on from where the cursor stood.
+std::size_t firstSampleAfter(const Samples& samples, double phase, ProfileCursor& cursor) {
+    if (!(phase >= cursor.phase)) {
+        cursor.next = 0;
+    }
+    while (cursor.next < samples.size() && !(samples[cursor.next].time > phase)) {
+        ++cursor.next;
+    }
+    cursor.phase = phase;
+    return cursor.next;
+}
+
+std::size_t firstSampleAfterZero(const Samples& samples) {
+    std::size_t k = 0;
+    while (k < samples.size() && !(samples[k].time > 0.0)) {
+        ++k;
+    }
+    return k;
+}
+
 } // namespace
 
 double profileValueAt(const ResourceRecord& resource, double t) {
@@ -174,6 +228,28 @@ double profileMean(const ResourceRecord& resource, double t, double dt, bool tim
     }
     if (rest > 0.0) {
         sum += integrate(resource, 0.0, rest, increasing);
+    }
+    return sum / dt;
+}
+
+double profileMean(const ResourceRecord& resource, double t, double dt, bool timesIncrease,
+                   ProfileCursor& cursor) {
+    if (!timesIncrease || hasNoCurve(resource) || dt <= 0.0 || resource.profile.size() == 1) {
+        return profileMean(resource, t, dt, timesIncrease);
+    }
+    const Samples& samples = resource.profile;
+    const double period = resource.profilePeriod;
+    const double p = phaseOf(t, period);
+    const double head = std::min(period - p, dt);
+    double sum = integrateFrom(resource, p, p + head, firstSampleAfter(samples, p, cursor));
+    double rest = std::max(dt - head, 0.0);
+    if (rest >= period) {
+        sum += integrateFrom(resource, 0.0, period, firstSampleAfterZero(samples)) *
+               std::floor(rest / period);
+        rest = std::fmod(rest, period);
+    }
+    if (rest > 0.0) {
+        sum += integrateFrom(resource, 0.0, rest, firstSampleAfterZero(samples));
     }
     return sum / dt;
 }

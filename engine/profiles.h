@@ -23,6 +23,17 @@ bool profileTimesIncrease(const ResourceRecord& resource);
 // The same mean with the ordering already known (a run finds it once per resource).
 double profileMean(const ResourceRecord& resource, double t, double dt, bool timesIncrease);
 
+// Where the last interval mean of a profile began, so that the mean of a later interval moves on
+// from there instead of searching the samples again.
+struct ProfileCursor {
+    std::size_t next = 0; // the first sample after `phase`
+    double phase = 0.0;
+};
+
+// profileMean that moves `cursor` with time; the same value as the search gives.
+double profileMean(const ResourceRecord& resource, double t, double dt, bool timesIncrease,
+                   ProfileCursor& cursor);
+
 // profileTimesIncrease of every Provider and Consumer, [hub][position]; empty lists mean
 // "not known yet", and the profile is then examined on every call.
 struct ProfileOrder {

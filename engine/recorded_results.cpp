@@ -91,6 +91,33 @@ void resetRecordedResultsForRun(const ConfigurationAggregate& config) {
     }
 }
 
+void reserveRecordedResults(std::size_t intervals) {
+    g_intervals.reserve(intervals);
+    g_procurementFundingBalance.reserve(intervals);
+    for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
+        EntityTrace& trace = g_entityTraces[e];
+        trace.power.reserve(intervals);
+        if (trace.kind == EntityKinds::BStorage) {
+            trace.soc.reserve(intervals);
+        } else if (trace.kind == EntityKinds::Provider) {
+            for (EntitySeriesTable* table :
+                 {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
+                  &g_providerUnsoldCompensation, &g_providerUnsoldValue}) {
+                (*table)[e].reserve(intervals);
+            }
+        } else if (trace.kind == EntityKinds::Consumer) {
+            g_consumerSettlementPrice[e].reserve(intervals);
+        }
+    }
+    for (BatterySeriesTable* table : kBatteryTables) {
+        for (auto& hub : *table) {
+            for (auto& series : hub) {
+                series.reserve(intervals);
+            }
+        }
+    }
+}
+
 RunCheckpoint::RunCheckpoint() : intervalCount(g_intervals.size()), hubTotals(g_hubTotals) {}
 
 RunCheckpoint::~RunCheckpoint() {

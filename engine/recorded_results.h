@@ -82,6 +82,10 @@ std::vector<EntityTrace> buildEntityList(const ConfigurationAggregate& config);
 // row per entity in the entity tables, one empty list per battery, zero HUB totals.
 void resetRecordedResultsForRun(const ConfigurationAggregate& config);
 
+// Takes the room of `intervals` values in every series a run fills (after the reset above), so
+// that recording never moves a series.
+void reserveRecordedResults(std::size_t intervals);
+
 // A savepoint of one interval: when released before the interval appended its record, every
 // series is cut back to the intervals recorded before and the HUB totals are restored.
 class RunCheckpoint {

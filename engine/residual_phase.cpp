@@ -42,27 +42,32 @@ void logLineRooms(const IntervalState& work) {
 
 } // namespace
 
-SinkerPowerTable routeResidual(const RunState& run, IntervalState& work) {
-    SinkerPowerTable absorbed(g_hubs.size());
+const SinkerPowerTable& routeResidual(RunState& run, IntervalState& work) {
+    SinkerPowerTable& absorbed = work.absorbed;
+    absorbed.resize(g_hubs.size());
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const auto& sinkers = g_hubs[h].sinkers;
         absorbed[h].resize(sinkers.size());
         for (std::size_t j = 0; j < sinkers.size(); ++j) {
-            absorbed[h][j] = g_entityTraces[run.entries.sinkers[h][j]].power.back() /
+            absorbed[h][j] = run.recording.power(run.entries.sinkers[h][j]) /
                              std::max(sinkers[j].linkEfficiency, 1e-12);
         }
     }
-    routeResidualToSinkers(work.surplus, absorbed, work.lines, work.t, work.dt);
+    // The run's traces are its entries by position (ids are unique).
+    routeResidualToSinkers(work.surplus, absorbed, work.lines, work.t, work.dt,
+                           [&run](int hub, int sinker, double power) {
+                               run.recording.power(run.entries.sinkers[hub][sinker]) += power;
+                           });
     return absorbed;
 }
 
-void curtailGeneration(const RunState& run, IntervalState& work) {
+void curtailGeneration(RunState& run, IntervalState& work) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const auto& providers = g_hubs[h].providers;
         double offered = 0.0;
         for (std::size_t j = 0; j < providers.size(); ++j) {
             if (!providers[j].fixedAtPmax) {
-                offered += g_providerOfferedPower[run.entries.providers[h][j]].back();
+                offered += run.recording.offered(run.entries.providers[h][j]);
             }
         }
         const double X = std::min(offered, std::max(work.surplus[h], 0.0));
@@ -75,8 +80,8 @@ void curtailGeneration(const RunState& run, IntervalState& work) {
                 continue;
             }
             const std::size_t entry = run.entries.providers[h][j];
-            const double share = X * g_providerOfferedPower[entry].back() / offered;
-            double& value = g_entityTraces[entry].power.back();
+            const double share = X * run.recording.offered(entry) / offered;
+            double& value = run.recording.power(entry);
             value = std::max(value - share, 0.0);
             g_hubTotals[h].providerCost -= work.dt * share * providers[j].tariff;
         }

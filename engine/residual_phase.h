@@ -7,11 +7,12 @@
 #include "engine/dispatch_state.h"
 #include "engine/route_types.h"
 
-// Routes remaining surplus to remote Sinkers; returns the input power each Sinker took.
-SinkerPowerTable routeResidual(const RunState& run, IntervalState& work);
+// Routes remaining surplus to remote Sinkers; returns the input power each Sinker took (kept in
+// the interval's working values).
+const SinkerPowerTable& routeResidual(RunState& run, IntervalState& work);
 
 // Curtails the HUB's non-fixed Providers in proportion to their offers by what surplus is left.
-void curtailGeneration(const RunState& run, IntervalState& work);
+void curtailGeneration(RunState& run, IntervalState& work);
 
 // The first HUB whose surplus exceeds 1e-7 kW, or -1.
 int firstUnabsorbedHub(const IntervalState& work);

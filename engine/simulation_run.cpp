@@ -22,70 +22,6 @@
 
 namespace {
 
-// Every series gets exactly one value per interval, so its room is taken once.
-void reserveRecordedResults(const RunState& run, int intervalCount) {
-    const auto count = static_cast<std::size_t>(intervalCount);
-    g_intervals.reserve(count);
-    g_procurementFundingBalance.reserve(count);
-    for (EntityTrace& trace : g_entityTraces) {
-        trace.power.reserve(count);
-        if (trace.kind == EntityKinds::BStorage) {
-            trace.soc.reserve(count);
-        }
-    }
-    for (const auto& hub : run.entries.providers) {
-        for (std::size_t entry : hub) {
-            for (EntitySeriesTable* table :
-                 {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
-                  &g_providerUnsoldCompensation, &g_providerUnsoldValue}) {
-                (*table)[entry].reserve(count);
-            }
-        }
-    }
-    for (const auto& hub : run.entries.consumers) {
-        for (std::size_t entry : hub) {
-            g_consumerSettlementPrice[entry].reserve(count);
-        }
-    }
-    for (BatterySeriesTable* table :
-         {&g_batterySellingOffer, &g_batteryChargingExpenditure, &g_batteryDischargeCostBasis,
-          &g_batteryDischargeRevenue, &g_batteryInventoryValue, &g_batteryChargedEnergy,
-          &g_batteryDischargedEnergy}) {
-        for (auto& hub : *table) {
-            for (auto& series : hub) {
-                series.reserve(count);
-            }
-        }
-    }
-}
-
-void appendZeroValues(const RunState& run) {
-    for (EntityTrace& trace : g_entityTraces) {
-        trace.power.push_back(0.0);
-        if (trace.kind == EntityKinds::BStorage) {
-            trace.soc.push_back(0.0);
-        }
-    }
-    for (const auto& hub : run.entries.providers) {
-        for (std::size_t entry : hub) {
-            for (EntitySeriesTable* table :
-                 {&g_providerOfferedPower, &g_providerSoldPower, &g_providerSettlementPrice,
-                  &g_providerUnsoldCompensation, &g_providerUnsoldValue}) {
-                (*table)[entry].push_back(0.0);
-            }
-        }
-    }
-    for (BatterySeriesTable* table :
-         {&g_batteryChargingExpenditure, &g_batteryDischargeCostBasis, &g_batteryDischargeRevenue,
-          &g_batteryChargedEnergy, &g_batteryDischargedEnergy}) {
-        for (auto& hub : *table) {
-            for (auto& series : hub) {
-                series.push_back(0.0);
-            }
-        }
-    }
-}
-
 void logInitialSocNotes() {
     for (const HubRecord& hub : g_hubs) {
         for (const ResourceRecord& battery : hub.bStorage) {
@@ -101,7 +37,7 @@ void logInitialSocNotes() {
 }
 
 // False when the run is to stop: asks the callback, or pumps pending events without one.
-bool continueAfterStopRequest(const RunState& run, int i) {
+bool continueAfterStopRequest(RunState& run, int i) {
     if (g_cancelCallback) {
         g_runProgress = {i, run.intervalCount, i * g_timeStep, g_duration};
         g_cancelRequested = g_cancelCallback();
@@ -111,6 +47,7 @@ bool continueAfterStopRequest(const RunState& run, int i) {
     if (!g_cancelRequested) {
         return true;
     }
+    run.recording.flush();
     const double t = i * g_timeStep;
     logEvent(t, "INFO", "Simulation cancelled");
     g_resultsValid = false;
@@ -177,7 +114,7 @@ std::optional<CriticalStop> dispatchInterval(RunState& run, IntervalState& work)
             modeB ? intervalStartTime(i - i % run.horizonLength, run.intervalCount) : work.t;
         return powerStarvationStop(modeB, work.t, h, work.need[h], decision);
     }
-    const SinkerPowerTable absorbed = routeResidual(run, work);
+    const SinkerPowerTable& absorbed = routeResidual(run, work);
     curtailGeneration(run, work);
     logResidualAudit(work, absorbed);
     if (const int h = firstUnabsorbedHub(work); h >= 0) {
@@ -198,7 +135,6 @@ std::optional<CriticalStop> dispatchInterval(RunState& run, IntervalState& work)
 // False when the run ends in this interval (stop request or critical stop).
 bool runInterval(RunState& run, int i) {
     const RunCheckpoint checkpoint;
-    appendZeroValues(run);
     if (!continueAfterStopRequest(run, i)) {
         return false;
     }
@@ -206,10 +142,12 @@ bool runInterval(RunState& run, int i) {
     IntervalState& work = run.work;
     openInterval(work, i, t, intervalStartTime(i + 1, run.intervalCount) - t);
     if (const auto stop = dispatchInterval(run, work)) {
+        run.recording.flush(); // the intervals before this one, not this one
         executeCriticalStop(*stop, t);
         return false;
     }
     g_intervals.push_back(intervalRecord(work));
+    run.recording.complete();
     return true;
 }
 
@@ -281,7 +219,12 @@ void run() {
     resetRecordedResultsForRun(g_configuration);
     RunState state =
         openRunState(intervalCount, g_mode == 1 ? modeBHorizonLength(g_horizon, g_timeStep) : 1);
-    reserveRecordedResults(state, intervalCount);
+    reserveRecordedResults(static_cast<std::size_t>(intervalCount));
+    // However the run ends, its completed intervals reach the tables.
+    struct FlushOnExit {
+        IntervalRecording& recording;
+        ~FlushOnExit() { recording.flush(); }
+    } flushOnExit{state.recording};
     g_cancelRequested = false;
     logInitialSocNotes();
     for (int i = 0; i < intervalCount; ++i) {
@@ -289,6 +232,7 @@ void run() {
             return;
         }
     }
+    state.recording.flush();
     completeRun(state);
 }
 

@@ -5,13 +5,18 @@
 
 #include <algorithm>
 
-std::vector<double> hubSupplyPrices(std::size_t interval) {
+namespace {
+
+// powerOf(e) gives entry e's power in the interval, or false when it has none.
+template <typename PowerOf> std::vector<double> supplyPrices(PowerOf powerOf) {
     const std::size_t hubs = g_hubs.size();
     std::vector<double> weighted(hubs, 0.0);
     std::vector<double> power(hubs, 0.0);
-    for (const EntityTrace& trace : g_entityTraces) {
+    for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
+        const EntityTrace& trace = g_entityTraces[e];
         const auto h = static_cast<std::size_t>(trace.hub);
-        if (h >= hubs || interval >= trace.power.size()) {
+        double value = 0.0;
+        if (h >= hubs || !powerOf(e, value)) {
             continue;
         }
         double tariff = 0.0;
@@ -22,7 +27,7 @@ std::vector<double> hubSupplyPrices(std::size_t interval) {
         } else {
             continue;
         }
-        const double p = std::max(trace.power[interval], 0.0);
+        const double p = std::max(value, 0.0);
         weighted[h] += p * tariff;
         power[h] += p;
     }
@@ -33,4 +38,27 @@ std::vector<double> hubSupplyPrices(std::size_t interval) {
         }
     }
     return price;
+}
+
+} // namespace
+
+std::vector<double> hubSupplyPrices(std::size_t interval) {
+    return supplyPrices([interval](std::size_t e, double& value) {
+        const std::vector<double>& power = g_entityTraces[e].power;
+        if (interval >= power.size()) {
+            return false;
+        }
+        value = power[interval];
+        return true;
+    });
+}
+
+std::vector<double> hubSupplyPrices(std::span<const double> power) {
+    return supplyPrices([power](std::size_t e, double& value) {
+        if (e >= power.size()) {
+            return false;
+        }
+        value = power[e];
+        return true;
+    });
 }

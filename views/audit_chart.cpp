@@ -1,7 +1,7 @@
 #include "views/audit_chart.h"
 
 #include "results/curve_model.h"
-#include "views/common/number_text.h"
+#include "app/common/number_text.h"
 #include "views/common/read_only_table_model.h"
 
 #include <QAbstractItemModel>

@@ -1,7 +1,7 @@
 #include "views/economic_balance_auditor.h"
 
 #include "views/common/number_box.h"
-#include "views/common/number_text.h"
+#include "app/common/number_text.h"
 #include "views/common/read_only_table_model.h"
 
 #include <QDialog>

@@ -3,7 +3,7 @@
 #include "engine/network_settings.h"
 #include "views/audit_graphs_dialog.h"
 #include "views/common/number_box.h"
-#include "views/common/number_text.h"
+#include "app/common/number_text.h"
 #include "views/common/read_only_table_model.h"
 
 #include <QComboBox>

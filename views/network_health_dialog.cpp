@@ -7,7 +7,7 @@
 #include "results/result_access.h"
 #include "results/stability_factors.h"
 #include "views/common/number_box.h"
-#include "views/common/number_text.h"
+#include "app/common/number_text.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>

@@ -85,8 +85,8 @@ void drawSelectedCurves(ResultsGraphsState& state) {
             widenValueRange(lo, hi, samples.back());
         }
         niceAxisRange(lo, hi);
-        const PlotMapping mapping{
-            QRectF(kPlotLeft, y0 + kPlotTopOffset, kPlotWidth, kPlotHeight), timeSpan, lo, hi};
+        const PlotMapping mapping{QRectF(kPlotLeft, y0 + kPlotTopOffset, kPlotWidth, kPlotHeight),
+                                  timeSpan, lo, hi};
         PlotPanel panel(state.scene, state.view, PlotPanelStyle{}, mapping, palette);
         panel.drawFrame(QStringLiteral("Selected curves \u2014 %1").arg(key));
         for (std::size_t k = 0; k < members.size(); ++k) {
@@ -105,8 +105,9 @@ void resultsGraphsDialog(QWidget* parent, int kind, bool economics) {
     ResultsGraphsState state;
     state.catalogue = buildSeriesCatalogue(kind, economics);
     if (state.catalogue.empty()) {
-        QMessageBox::information(parent, QStringLiteral("Graphs"),
-                                 QStringLiteral("No curves available. Complete a simulation first."));
+        QMessageBox::information(
+            parent, QStringLiteral("Graphs"),
+            QStringLiteral("No curves available. Complete a simulation first."));
         return;
     }
     QDialog dialog(parent);

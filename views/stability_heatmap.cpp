@@ -50,9 +50,9 @@ void buildHeatmapScene(HeatmapState& state, double warning, double critical) {
         addText(state, row.label, 0.0, y);
         for (int b = 0; b < kHeatmapBinCount; ++b) {
             const HeatmapBin& bin = state.bins.rows[static_cast<std::size_t>(i)][b];
-            QGraphicsRectItem* rect = state.scene->addRect(
-                kBinLeft + kBinWidth * b, y, kBinWidth, kBinHeight, Qt::NoPen,
-                heatmapBinColour(bin, warning, critical));
+            QGraphicsRectItem* rect =
+                state.scene->addRect(kBinLeft + kBinWidth * b, y, kBinWidth, kBinHeight, Qt::NoPen,
+                                     heatmapBinColour(bin, warning, critical));
             rect->setToolTip(binToolTip(row.label, bin, b, span));
             state.binItems.push_back(rect);
         }

@@ -26,7 +26,7 @@ class QWidget;
 inline constexpr int kHeatmapBinCount = 120;
 
 struct HeatmapRow {
-    QString label;                   // the factor series' name
+    QString label;                    // the factor series' name
     std::vector<CurveSamples> curves; // that feed the row
 };
 

@@ -38,7 +38,8 @@ bool tlsfLineSelectionDialog(QWidget* parent, const QStringList& directions,
     dialog.setWindowTitle(QStringLiteral("TLSF \u2014 Transmission Line Selection"));
     dialog.resize(570, 540);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("Select directional transmission lines to display.")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Select directional transmission lines to display.")));
     auto* filter = new QLineEdit;
     filter->setPlaceholderText(QStringLiteral("Filter by HUB or direction"));
     layout->addWidget(filter);

@@ -1,8 +1,12 @@
 #pragma once
 
-// Numbers as the dialogs show and read them: locale-independent, "." as decimal point.
+// Numbers as the dialogs and result views show and read them, and as data files hold them:
+// locale-independent, "." as decimal point.
 
 #include <QString>
+
+#include <cstddef>
+#include <string>
 
 class QLineEdit;
 
@@ -20,3 +24,14 @@ ParsedNumber parseNumber(const QString& text);
 
 // A single-line text field holding the shortest text of `value`.
 QLineEdit* makeNumberField(double value);
+
+// QString::number(value, 'g', precision), or "N/A" for a value that is not finite.
+QString numberText(double value, int precision);
+
+// The C format "%.17g" of the value, never reading the locale (QCoreApplication sets it from
+// the environment): 0.1 -> "0.10000000000000001".
+std::string csvNumberText(double value);
+
+// The same written at `out`, which must hold kCsvNumberCapacity characters; returns the end.
+inline constexpr std::size_t kCsvNumberCapacity = 32;
+char* writeCsvNumber(char* out, double value);

@@ -43,12 +43,8 @@ QStringList describeMenu(Window& window, const QString& title) {
 }
 
 QStringList powerAndEconomics(const QString& kind) {
-    return {kind,
-            "  Power",
-            "    Graphs...",
-            "    Reports... (off)",
-            "  Economics",
-            "    Graphs..."};
+    return {kind,          "  Power",      "    Graphs...", "    Reports... (off)",
+            "  Economics", "    Graphs..."};
 }
 
 TEST_F(MenuBarTest, MenuTitlesInOrder) {
@@ -85,8 +81,8 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Configuration Rule Checker (CRC)", "Start Simulation",
                            "Stop Simulation (use running dialog) (off)"}));
 
-    QStringList results = {"Graphical Event Timeline...",
-                           "Scenario Results Dashboard...", "Report Settings... (off)"};
+    QStringList results = {"Graphical Event Timeline...", "Scenario Results Dashboard...",
+                           "Report Settings... (off)"};
     for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
                              "External Providers", "Transmission Lines", "Topology"}) {
         results << powerAndEconomics(kind);

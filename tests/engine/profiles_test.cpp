@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -94,6 +95,41 @@ TEST(ProfilesTest, SamplesOutOfOrderFollowTheFirstPairHoldingThePhase) {
     // Pieces [0, 1] and [1, 2]: the sample at 0.5 lies behind the running start.
     EXPECT_DOUBLE_EQ(integrateProfile(unordered, 0.0, 2.0), 5.0);
     EXPECT_DOUBLE_EQ(profileMean(unordered, 0.0, 2.0), 2.5);
+}
+
+// The cursor's mean is the search's mean, bit for bit, for profiles that start at 0 or later and
+// end at the period or before it, as the run's times advance, wrap and jump back.
+TEST(ProfilesTest, CursorMeansEqualTheSearchedMeans) {
+    std::uint64_t state = 0x2545F4914F6CDD1Dull;
+    const auto uniform = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        const double period = 0.5 + 30.0 * uniform();
+        std::vector<ProfilePoint> samples;
+        double time = trial % 3 == 0 ? 0.3 * period * uniform() : 0.0;
+        const int count = 2 + trial % 17;
+        for (int k = 0; k < count && time <= period; ++k) {
+            samples.push_back({time, 50.0 * uniform() - 10.0});
+            time += period / count * (0.2 + 1.6 * uniform());
+        }
+        if (trial % 4 != 0 && samples.back().time < period) {
+            samples.push_back({period, samples.front().value});
+        }
+        const ResourceRecord record = withProfile(samples, period);
+        ASSERT_TRUE(profileTimesIncrease(record));
+        ProfileCursor cursor;
+        const double step = trial % 5 == 0 ? period * 1.7 : period / (1.0 + 40.0 * uniform());
+        for (int i = 0; i < 200; ++i) {
+            const double t = i == 120 ? 3.0 * uniform() : i * step + (i > 120 ? 0.1 : 0.0);
+            const double dt = i % 7 == 0 ? step * 0.001 : step;
+            EXPECT_EQ(profileMean(record, t, dt, true, cursor), profileMean(record, t, dt))
+                << "trial " << trial << " t " << t;
+        }
+    }
 }
 
 } // namespace

@@ -158,4 +158,63 @@ TEST_F(SimulationRunTest, InitialStateOfChargeOutsideItsBandIsNotedOnce) {
                        "[25.000,95.000]%; permitted initial condition"));
 }
 
+// A run of more intervals than the recording stages at once: every series holds one value per
+// completed interval, values an interval does not write are 0, and a run that ends early keeps
+// exactly its completed intervals, however it ends.
+TEST_F(SimulationRunTest, EverySeriesHoldsOneValuePerCompletedIntervalAcrossBlocks) {
+    installBalancedHub(12.0);
+    g_hubs[0].consumers[0].power = 10.0;
+    ResourceRecord battery = resource("B1", 1.0);
+    battery.capacity = 100.0;
+    battery.initialSoc = 30.0;
+    battery.chargingMode = 2; // charges between 8 h and 20 h of each day
+    g_hubs[0].bStorage.push_back(battery);
+    g_hubs[0].sinkers.push_back(resource("S1", 5.0));
+    g_duration = 150.0;
+    const auto expectLengths = [](std::size_t n) {
+        ASSERT_EQ(g_intervals.size(), n);
+        for (const EntityTrace& trace : g_entityTraces) {
+            EXPECT_EQ(trace.power.size(), n) << trace.name;
+            EXPECT_EQ(trace.soc.size(), trace.kind == EntityKinds::BStorage ? n : 0u);
+        }
+        EXPECT_EQ(g_providerSoldPower[0].size(), n);
+        EXPECT_EQ(g_consumerSettlementPrice[1].size(), n);
+        EXPECT_TRUE(g_consumerSettlementPrice[0].empty());
+        EXPECT_EQ(g_batteryChargedEnergy[0][0].size(), n);
+        EXPECT_EQ(g_batterySellingOffer[0][0].size(), n);
+        EXPECT_EQ(g_procurementFundingBalance.size(), n);
+    };
+
+    ezuRun({});
+    ASSERT_TRUE(g_resultsValid);
+    expectLengths(150);
+    for (std::size_t i = 0; i < 150; ++i) {
+        const double hour = static_cast<double>(i % 24);
+        const bool chargingHour = hour > 8.0 && hour < 20.0;
+        EXPECT_EQ(g_entityTraces[0].power[i], 12.0) << i;
+        EXPECT_DOUBLE_EQ(g_consumerSettlementPrice[1][i], 0.10) << i;
+        if (!chargingHour) {
+            EXPECT_EQ(g_batteryChargedEnergy[0][0][i], 0.0) << i;
+            EXPECT_EQ(g_entityTraces[2].power[i], 0.0) << i;
+        }
+        EXPECT_EQ(g_batteryDischargeRevenue[0][0][i], 0.0) << i;
+    }
+    EXPECT_DOUBLE_EQ(g_batteryChargedEnergy[0][0][9], 1.0);
+
+    int calls = 0;
+    ezuRun([&calls] { return ++calls == 101; });
+    EXPECT_FALSE(g_resultsValid);
+    expectLengths(100);
+
+    calls = 0;
+    installEventPumpHook([&calls] {
+        if (++calls == 71) {
+            throw std::runtime_error("pump failed");
+        }
+    });
+    EXPECT_EQ(ezuRun({}), "pump failed");
+    expectLengths(70);
+    EXPECT_EQ(g_entityTraces[0].power.back(), 12.0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
+#include "app/common/number_text.h"
+#include "graph_test_support.h"
 #include "views/common/curve_csv.h"
-#include "views/common/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,8 @@ namespace {
 
 CurveRecord curve(std::string name, TemporalType type, std::vector<double> times,
                   std::vector<double> values, std::vector<double> boundaries) {
-    CurveRecord record;
-    record.name = std::move(name);
-    record.temporalType = type;
-    record.times = std::move(times);
-    record.values = std::move(values);
-    record.boundaries = std::move(boundaries);
-    return record;
+    return curveRecord(type, std::move(times), std::move(values), std::move(boundaries),
+                       std::move(name));
 }
 
 std::string rows(const CurveRecord& record, bool* accepted = nullptr) {
@@ -52,8 +48,7 @@ TEST(NumberTextTest, CsvNumbersIgnoreTheLocale) {
 }
 
 TEST(CurveCsvTest, IntervalTotalRowsCarryTheirIntervals) {
-    EXPECT_EQ(rows(curve("E [kWh]", TemporalTypes::IntervalTotal, {0, 0.5}, {1.5, 2},
-                         {0, 0.5, 1})),
+    EXPECT_EQ(rows(curve("E [kWh]", TemporalTypes::IntervalTotal, {0, 0.5}, {1.5, 2}, {0, 0.5, 1})),
               "\"E [kWh]\",0,1.5,interval_total,0,0.5,0.5,defined\n"
               "\"E [kWh]\",0.5,2,interval_total,0.5,1,0.5,defined\n");
 }
@@ -61,10 +56,10 @@ TEST(CurveCsvTest, IntervalTotalRowsCarryTheirIntervals) {
 TEST(CurveCsvTest, QuotesUndefinedValuesAndBoundaryTypes) {
     // Inner quotes doubled; a NaN value writes an empty field and "undefined"; a state curve
     // leaves the three interval fields empty.
-    EXPECT_EQ(rows(curve("say \"hi\"", TemporalTypes::StateBoundary, {0, 0.25}, {60, NAN},
-                         {0, 0.25})),
-              "\"say \"\"hi\"\"\",0,60,state_boundary,,,,defined\n"
-              "\"say \"\"hi\"\"\",0.25,,state_boundary,,,,undefined\n");
+    EXPECT_EQ(
+        rows(curve("say \"hi\"", TemporalTypes::StateBoundary, {0, 0.25}, {60, NAN}, {0, 0.25})),
+        "\"say \"\"hi\"\"\",0,60,state_boundary,,,,defined\n"
+        "\"say \"\"hi\"\"\",0.25,,state_boundary,,,,undefined\n");
     EXPECT_EQ(rows(curve("x", 17, {0.1}, {INFINITY}, {})),
               "\"x\",0.10000000000000001,,unspecified_sample,,,,undefined\n");
     EXPECT_EQ(std::string(kCurveCsvHeader),

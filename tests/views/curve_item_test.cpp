@@ -47,9 +47,10 @@ TEST(CurveItemTest, StepLineJoinsAtTheBoundariesAndBreaksAtUndefinedValues) {
     EXPECT_EQ(pathOf(intervalCurve("a", {0, 8, 16, 24}, {1, NAN, 3}), CurveDrawing::Steps),
               (std::vector<Element>{{M, 0, 90}, {L, 80, 90}, {M, 160, 70}, {L, 240, 70}}));
     // The stability drawing: every segment a subpath of its own.
-    EXPECT_EQ(pathOf(intervalCurve("a", {0, 12, 24}, {1, 2}), CurveDrawing::StepSegments),
-              (std::vector<Element>{{M, 0, 90}, {L, 120, 90}, {M, 120, 90}, {L, 120, 80},
-                                    {M, 120, 80}, {L, 240, 80}}));
+    EXPECT_EQ(
+        pathOf(intervalCurve("a", {0, 12, 24}, {1, 2}), CurveDrawing::StepSegments),
+        (std::vector<Element>{
+            {M, 0, 90}, {L, 120, 90}, {M, 120, 90}, {L, 120, 80}, {M, 120, 80}, {L, 240, 80}}));
 }
 
 TEST(CurveItemTest, BarsRiseFromZero) {
@@ -113,7 +114,8 @@ protected:
         view.setTransform(QTransform::fromScale(zoom, zoom));
         view.show();
         QApplication::processEvents();
-        const QImage screen = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage screen =
+            view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
         QImage exported(screen.size(), QImage::Format_RGB32);
         exported.fill(Qt::white);

@@ -29,7 +29,8 @@ protected:
         QApplication::processEvents();
         const QImage image = view->viewport()->grab().toImage();
         int dark = 0;
-        for (int y = viewportPoint({0, double(top)}).y(); y < viewportPoint({0, double(bottom)}).y(); ++y) {
+        for (int y = viewportPoint({0, double(top)}).y();
+             y < viewportPoint({0, double(bottom)}).y(); ++y) {
             dark += std::min(qGray(image.pixel(x - 1, y)), qGray(image.pixel(x, y))) < 200 ? 1 : 0;
         }
         return dark;
@@ -54,8 +55,8 @@ TEST_F(EzuGraphViewTest, IntervalCurveShowsTheIntervalUnderTheCursor) {
 }
 
 TEST_F(EzuGraphViewTest, BoundaryCurvesInterpolateOrTakeTheNearerSample) {
-    addCurve(samplesOf(TemporalTypes::StateBoundary, {0, 12, 24}, {10, 20, 30}, {0, 12, 24},
-                       "SOC [%]"));
+    addCurve(
+        samplesOf(TemporalTypes::StateBoundary, {0, 12, 24}, {10, 20, 30}, {0, 12, 24}, "SOC [%]"));
     addCurve(samplesOf(TemporalTypes::CumulativeBoundary, {6, 12}, {0, 12}, {6, 12}, "E [kWh]"));
     // Halfway between two state samples: the earlier one and its time.
     moveMouse(at(6));

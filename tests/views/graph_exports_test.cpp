@@ -75,11 +75,11 @@ QStringList menuEntries(const EzuGraphView& view) {
 }
 
 TEST_F(GraphExportsTest, MenuEntriesFollowTheRegistrations) {
-    EXPECT_EQ(menuEntries(*view),
-              QStringList({"Reset zoom (100%)", "Fit all graphs", "Export all graphs as PNG...",
-                           "Export all graphs as SVG...",
-                           "Export registered curve data as CSV... (off)",
-                           "Set curve thickness... (off)", "Full-screen inspection"}));
+    EXPECT_EQ(
+        menuEntries(*view),
+        QStringList({"Reset zoom (100%)", "Fit all graphs", "Export all graphs as PNG...",
+                     "Export all graphs as SVG...", "Export registered curve data as CSV... (off)",
+                     "Set curve thickness... (off)", "Full-screen inspection"}));
     addCurve(intervalCurve("P [kW]", {0, 24}, {1}));
     EXPECT_EQ(menuEntries(*view).filter("(off)"), QStringList());
 }

@@ -5,15 +5,38 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-CurveSamples samplesOf(TemporalType type, std::vector<double> times, std::vector<double> values,
-                       std::vector<double> boundaries, std::string name) {
+#include <algorithm>
+
+CurveRecord curveRecord(TemporalType type, std::vector<double> times, std::vector<double> values,
+                        std::vector<double> boundaries, std::string name) {
     CurveRecord record;
     record.name = std::move(name);
     record.temporalType = type;
     record.times = std::move(times);
     record.values = std::move(values);
     record.boundaries = std::move(boundaries);
-    return curveSamples(std::move(record));
+    return record;
+}
+
+CurveSamples samplesOf(TemporalType type, std::vector<double> times, std::vector<double> values,
+                       std::vector<double> boundaries, std::string name) {
+    return curveSamples(curveRecord(type, std::move(times), std::move(values),
+                                    std::move(boundaries), std::move(name)));
+}
+
+QStringList sceneTextsAt(const QGraphicsScene* scene, double x) {
+    std::vector<std::pair<double, QString>> found;
+    for (QGraphicsItem* item : scene->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->pos().x() == x) {
+            found.push_back({text->pos().y(), text->toPlainText()});
+        }
+    }
+    std::sort(found.begin(), found.end());
+    QStringList texts;
+    for (const auto& [y, t] : found) {
+        texts << t;
+    }
+    return texts;
 }
 
 CurveSamples intervalCurve(std::string name, std::vector<double> boundaries,
@@ -41,7 +64,7 @@ void GraphViewFixture::TearDown() {
 }
 
 const CurveRegistration& GraphViewFixture::addCurve(const CurveSamples& samples, const QRectF& area,
-                                              double timeSpan) {
+                                                    double timeSpan) {
     const auto k = static_cast<double>(view->registrations().size());
     auto* item = new EzuCurveItem(samples, {area, timeSpan, -1.0, 100.0},
                                   drawingForTemporalType(samples.temporalType));
@@ -66,8 +89,9 @@ QPoint GraphViewFixture::viewportPoint(const QPointF& scenePoint) const {
 
 void GraphViewFixture::moveMouse(const QPointF& scenePoint, Qt::MouseButtons buttons) {
     const QPoint local = viewportPoint(scenePoint);
-    QMouseEvent event(QEvent::MouseMove, QPointF(local), QPointF(view->viewport()->mapToGlobal(local)),
-                      Qt::NoButton, buttons, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, QPointF(local),
+                      QPointF(view->viewport()->mapToGlobal(local)), Qt::NoButton, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &event);
 }
 

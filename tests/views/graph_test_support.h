@@ -12,12 +12,18 @@
 #include <memory>
 #include <vector>
 
+CurveRecord curveRecord(TemporalType type, std::vector<double> times, std::vector<double> values,
+                        std::vector<double> boundaries = {}, std::string name = "curve");
+
 CurveSamples samplesOf(TemporalType type, std::vector<double> times, std::vector<double> values,
                        std::vector<double> boundaries = {}, std::string name = "curve");
 
 // An interval-rate curve over the given boundaries.
 CurveSamples intervalCurve(std::string name, std::vector<double> boundaries,
                            std::vector<double> values);
+
+// The texts of the scene's text items standing exactly at x, top to bottom.
+QStringList sceneTextsAt(const QGraphicsScene* scene, double x);
 
 class GraphViewFixture : public GuiFixture {
 protected:
@@ -27,8 +33,8 @@ protected:
     // Draws and registers a curve in `area` (scene units) showing `timeSpan` hours; the legend
     // text goes below the area, one row per curve.
     const CurveRegistration& addCurve(const CurveSamples& samples,
-                                const QRectF& area = QRectF(90, 40, 760, 300),
-                                double timeSpan = 24.0);
+                                      const QRectF& area = QRectF(90, 40, 760, 300),
+                                      double timeSpan = 24.0);
 
     // The viewport position of a scene point.
     QPoint viewportPoint(const QPointF& scenePoint) const;

@@ -1,6 +1,6 @@
 #include "views/results_graphs_dialog.h"
 
-#include "app/main_window.h"
+#include "app/dialog_test_helpers.h"
 #include "app/theme.h"
 #include "bench/synthetic_results.h"
 #include "graph_test_support.h"
@@ -57,21 +57,7 @@ protected:
         return record;
     }
 
-    // Texts at exactly x, top to bottom.
-    QStringList textsAtX(double x) const {
-        std::vector<std::pair<double, QString>> found;
-        for (QGraphicsItem* item : state.scene->items()) {
-            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->pos().x() == x) {
-                found.push_back({text->pos().y(), text->toPlainText()});
-            }
-        }
-        std::sort(found.begin(), found.end());
-        QStringList texts;
-        for (const auto& [y, t] : found) {
-            texts << t;
-        }
-        return texts;
-    }
+    QStringList textsAtX(double x) const { return sceneTextsAt(state.scene, x); }
 
     QDialog dialog;
     ResultsGraphsState state;
@@ -93,13 +79,13 @@ TEST_F(ResultsGraphsTest, ValueRangesArePaddedToRoundedLimits) {
     // Plots by key: [%], [EUR], [kW], [kWh]; their value labels at x 0, top to bottom. The
     // range starts at 0 both ways, so a plot of all zeros and one without a finite value both
     // get -0.1 to 0.1.
-    EXPECT_EQ(textsAtX(0), QStringList({"0.1", "0.06", "0.02", "-0.02", "-0.06", "-0.1",     //
-                                        "0.1", "0.06", "0.02", "-0.02", "-0.06", "-0.1",     //
-                                        "42", "33.6", "25.2", "16.8", "8.4", "0",            //
-                                        "14", "10.2", "6.4", "2.6", "-1.2", "-5"}));
-    EXPECT_EQ(textsAtX(90), QStringList({"Selected curves \u2014 [%]", "Selected curves \u2014 [EUR]",
-                                         "Selected curves \u2014 [kW]",
-                                         "Selected curves \u2014 [kWh]"}));
+    EXPECT_EQ(textsAtX(0), QStringList({"0.1", "0.06", "0.02", "-0.02", "-0.06", "-0.1", //
+                                        "0.1", "0.06", "0.02", "-0.02", "-0.06", "-0.1", //
+                                        "42",  "33.6", "25.2", "16.8",  "8.4",   "0",    //
+                                        "14",  "10.2", "6.4",  "2.6",   "-1.2",  "-5"}));
+    EXPECT_EQ(textsAtX(90),
+              QStringList({"Selected curves \u2014 [%]", "Selected curves \u2014 [EUR]",
+                           "Selected curves \u2014 [kW]", "Selected curves \u2014 [kWh]"}));
 }
 
 TEST_F(ResultsGraphsTest, PlotsStackByUnitWithTheirLegends) {
@@ -140,7 +126,8 @@ TEST_F(ResultsGraphsTest, PensRepeatEverySixCurves) {
     const auto& r = state.view->registrations();
     ASSERT_EQ(r.size(), 7u);
     const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
-    const char* light[] = {"#007c9e", "#b64c19", "#16734c", "#7845b2", "#a02f66", "#526b16", "#007c9e"};
+    const char* light[] = {"#007c9e", "#b64c19", "#16734c", "#7845b2",
+                           "#a02f66", "#526b16", "#007c9e"};
     for (int k = 0; k < 7; ++k) {
         const QPen pen = r[k].curveItem->pen();
         EXPECT_EQ(pen.style(), styles[k % 3]) << k;
@@ -202,20 +189,12 @@ TEST_F(ResultsGraphsDialogTest, OpensWithTheFirstCurveAndSelectsAllInOneRedraw) 
         EXPECT_EQ(view->registrations()[0].name, list->item(0)->text());
         changes = 0;
         QObject::connect(list, &QListWidget::itemChanged, [&changes] { ++changes; });
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == "Select All") {
-                button->click();
-                afterAll = view->registrations().size();
-            }
-        }
+        clickButton(dialog, "Select All");
+        afterAll = view->registrations().size();
         EXPECT_EQ(changes, 0); // no redraw per item
         EXPECT_EQ(afterAll, static_cast<std::size_t>(list->count()));
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == "Deselect All") {
-                button->click();
-                afterNone = view->registrations().size();
-            }
-        }
+        clickButton(dialog, "Deselect All");
+        afterNone = view->registrations().size();
         // Signals are on again: a single check redraws.
         list->item(1)->setCheckState(Qt::Checked);
         EXPECT_EQ(view->registrations().size(), 1u);

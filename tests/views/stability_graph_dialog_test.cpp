@@ -1,5 +1,6 @@
 #include "views/stability_graph_dialog.h"
 
+#include "app/dialog_test_helpers.h"
 #include "bench/synthetic_results.h"
 #include "graph_test_support.h"
 #include "views/tlsf_line_selection_dialog.h"
@@ -20,16 +21,6 @@
 
 namespace {
 
-void click(QWidget* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text) {
-            button->click();
-            return;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
-
 QStringList registeredNames(QWidget* dialog) {
     QStringList names;
     for (const CurveRegistration& r : dialog->findChild<EzuGraphView*>()->registrations()) {
@@ -39,18 +30,7 @@ QStringList registeredNames(QWidget* dialog) {
 }
 
 QStringList sceneTexts(QWidget* dialog, double x) {
-    std::vector<std::pair<double, QString>> found;
-    for (QGraphicsItem* item : dialog->findChild<EzuGraphView*>()->scene()->items()) {
-        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->pos().x() == x) {
-            found.push_back({text->pos().y(), text->toPlainText()});
-        }
-    }
-    std::sort(found.begin(), found.end());
-    QStringList texts;
-    for (const auto& [y, t] : found) {
-        texts << t;
-    }
-    return texts;
+    return sceneTextsAt(dialog->findChild<EzuGraphView*>()->scene(), x);
 }
 
 void setGroups(QWidget* dialog, std::initializer_list<bool> checked) {
@@ -105,9 +85,8 @@ TEST_F(StabilityGraphTest, WithoutResultsItRefuses) {
 }
 
 TEST_F(StabilityGraphTest, OnlyTheFirstDirectionIsShownAtFirst) {
-    EXPECT_EQ(tlsfDirections(),
-              QStringList({"HUB1 to HUB2", "HUB2 to HUB1", "HUB2 to HUB3", "HUB3 to HUB2",
-                           "HUB3 to HUB1", "HUB1 to HUB3"}));
+    EXPECT_EQ(tlsfDirections(), QStringList({"HUB1 to HUB2", "HUB2 to HUB1", "HUB2 to HUB3",
+                                             "HUB3 to HUB2", "HUB3 to HUB1", "HUB1 to HUB3"}));
     QStringList names;
     QStringList titles;
     DialogScript script = open([&](QWidget* dialog) {
@@ -115,17 +94,18 @@ TEST_F(StabilityGraphTest, OnlyTheFirstDirectionIsShownAtFirst) {
         titles = sceneTexts(dialog, 20);
     });
     EXPECT_EQ(script.titles(), QStringList({"Stability / Graph Selection"}));
-    EXPECT_EQ(names, QStringList({"SSF(t) [dimensionless]", "Total Sinker absorbed power [kW]",
-                                  "TLSF HUB1 to HUB2 [dimensionless]",
-                                  "Actual transfer HUB1 to HUB2 [kW]", "PSF(t) [dimensionless]",
-                                  "Total internal + external + battery AVAILABLE power [kW]",
-                                  "Available External Provider power [kW]",
-                                  "Actual External Provider purchased power [kW]",
-                                  "Available Battery Storage discharge power (start-of-step SOC) [kW]",
-                                  "Actual Battery Storage discharge power [kW]",
-                                  "Total Consumer requested power [kW]", "GSF(t) [dimensionless]",
-                                  "SSF(t) [dimensionless]", "TLSF HUB1 to HUB2 [dimensionless]",
-                                  "PSF(t) [dimensionless]"}));
+    EXPECT_EQ(names,
+              QStringList({"SSF(t) [dimensionless]", "Total Sinker absorbed power [kW]",
+                           "TLSF HUB1 to HUB2 [dimensionless]", "Actual transfer HUB1 to HUB2 [kW]",
+                           "PSF(t) [dimensionless]",
+                           "Total internal + external + battery AVAILABLE power [kW]",
+                           "Available External Provider power [kW]",
+                           "Actual External Provider purchased power [kW]",
+                           "Available Battery Storage discharge power (start-of-step SOC) [kW]",
+                           "Actual Battery Storage discharge power [kW]",
+                           "Total Consumer requested power [kW]", "GSF(t) [dimensionless]",
+                           "SSF(t) [dimensionless]", "TLSF HUB1 to HUB2 [dimensionless]",
+                           "PSF(t) [dimensionless]"}));
     EXPECT_EQ(titles, QStringList({"SSF / Total Sinker Power", kTlsfTitle,
                                    "PSF / Provider availability and Consumer demand",
                                    "GSF / SSF, directional TLSFs, PSF"}));
@@ -156,20 +136,20 @@ TEST_F(StabilityGraphTest, DeselectingEveryDirectionDropsTheTlsfGroup) {
     QStringList titles;
     DialogScript script;
     script.then([&](QWidget* dialog) {
-        click(dialog, "Select TLSF directions...");
+        clickButton(dialog, "Select TLSF directions...");
         names = registeredNames(dialog);
         titles = sceneTexts(dialog, 20);
         static_cast<QDialog*>(dialog)->reject();
     });
     script.then([](QWidget* selection) {
         EXPECT_EQ(selection->findChild<QListWidget*>()->count(), 6);
-        click(selection, "Deselect All");
+        clickButton(selection, "Deselect All");
         static_cast<QDialog*>(selection)->accept();
     });
     script.run([] { stabilityGraphDialog(nullptr); });
     // (The script sees the graph dialog again once the selection has closed.)
-    EXPECT_EQ(script.titles().mid(0, 2),
-              QStringList({"Stability / Graph Selection", "TLSF \u2014 Transmission Line Selection"}));
+    EXPECT_EQ(script.titles().mid(0, 2), QStringList({"Stability / Graph Selection",
+                                                      "TLSF \u2014 Transmission Line Selection"}));
     EXPECT_FALSE(titles.contains(kTlsfTitle));
     EXPECT_TRUE(titles.contains("GSF / SSF, directional TLSFs, PSF"));
     EXPECT_TRUE(names.filter("TLSF").isEmpty());
@@ -180,7 +160,7 @@ TEST_F(StabilityGraphTest, FilteredDirectionsStaySelected) {
     QStringList names;
     DialogScript script;
     script.then([&](QWidget* dialog) {
-        click(dialog, "Select TLSF directions...");
+        clickButton(dialog, "Select TLSF directions...");
         names = registeredNames(dialog);
         static_cast<QDialog*>(dialog)->reject();
     });
@@ -194,21 +174,22 @@ TEST_F(StabilityGraphTest, FilteredDirectionsStaySelected) {
                 visible << list->item(i)->text();
             }
         }
-        EXPECT_EQ(visible, QStringList({"HUB1 to HUB2", "HUB2 to HUB1", "HUB3 to HUB1",
-                                        "HUB1 to HUB3"}));
+        EXPECT_EQ(visible,
+                  QStringList({"HUB1 to HUB2", "HUB2 to HUB1", "HUB3 to HUB1", "HUB1 to HUB3"}));
         selection->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     script.run([] { stabilityGraphDialog(nullptr); });
-    EXPECT_EQ(names.filter("TLSF"),
-              QStringList({"TLSF HUB1 to HUB2 [dimensionless]", "TLSF HUB3 to HUB2 [dimensionless]",
-                           "TLSF HUB1 to HUB2 [dimensionless]", "TLSF HUB3 to HUB2 [dimensionless]"}));
+    EXPECT_EQ(
+        names.filter("TLSF"),
+        QStringList({"TLSF HUB1 to HUB2 [dimensionless]", "TLSF HUB3 to HUB2 [dimensionless]",
+                     "TLSF HUB1 to HUB2 [dimensionless]", "TLSF HUB3 to HUB2 [dimensionless]"}));
 }
 
 TEST_F(StabilityGraphTest, CancelKeepsTheDirections) {
     QSet<QString> selected{"HUB1 to HUB2"};
     DialogScript script;
     script.then([](QWidget* selection) {
-        click(selection, "Select All");
+        clickButton(selection, "Select All");
         static_cast<QDialog*>(selection)->reject();
     });
     bool accepted = true;
@@ -222,7 +203,7 @@ TEST_F(StabilityGraphTest, NoGroupShowsOnlyTheHint) {
     std::size_t curves = 1;
     open([&](QWidget* dialog) {
         setGroups(dialog, {false, false, false, false});
-        click(dialog, "Show selected graphs");
+        clickButton(dialog, "Show selected graphs");
         texts = sceneTexts(dialog, 20);
         curves = dialog->findChild<EzuGraphView*>()->registrations().size();
     });
@@ -238,7 +219,7 @@ TEST_F(StabilityGraphTest, TickingABoxAloneDoesNotRedraw) {
         before = registeredNames(dialog).size();
         setGroups(dialog, {true, false, false, false});
         after = registeredNames(dialog).size();
-        click(dialog, "Select All");
+        clickButton(dialog, "Select All");
         all = registeredNames(dialog).size();
     });
     EXPECT_EQ(before, after);

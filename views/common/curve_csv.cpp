@@ -1,6 +1,6 @@
 #include "views/common/curve_csv.h"
 
-#include "views/common/number_text.h"
+#include "app/common/number_text.h"
 
 #include <cmath>
 #include <cstring>
@@ -118,6 +118,10 @@ bool writeCurveCsv(std::ostream& out, const CurveSamples& curve) {
 }
 
 bool writeCurveCsv(std::ostream& out, const CurveRecord& curve) {
-    return writeCurveCsv(out, CurveSamples{curve.name, curve.times.span(), curve.values.span(),
-                                           curve.boundaries.span(), curve.temporalType, {}});
+    return writeCurveCsv(out, CurveSamples{curve.name,
+                                           curve.times.span(),
+                                           curve.values.span(),
+                                           curve.boundaries.span(),
+                                           curve.temporalType,
+                                           {}});
 }

@@ -52,10 +52,7 @@ public:
         }
         run_ << p;
         if (run_.size() >= kChunk) {
-            const QPointF last = run_.constLast();
-            flush();
-            run_.clear();
-            run_ << last;
+            flush(); // keeps the last point, where the next chunk starts
         }
     }
 
@@ -113,6 +110,39 @@ template <typename Predicate> std::size_t firstIndexWhere(std::size_t n, Predica
     return lo;
 }
 
+// Whether a device pixel column lies on a dash of the pen's pattern, the pattern laid along x
+// (a line folding up and down every pixel has no readable dashes along its length).
+class DashPhase {
+public:
+    DashPhase(const QPen& pen, double unit) : unit_(std::max(unit, 1e-9)) {
+        if (pen.style() != Qt::SolidLine && pen.style() != Qt::NoPen) {
+            pattern_ = pen.dashPattern();
+            for (qreal length : pattern_) {
+                period_ += length;
+            }
+        }
+    }
+    bool on(long long column) const {
+        if (!(period_ > 0.0)) {
+            return true;
+        }
+        double position = std::fmod(static_cast<double>(column) / unit_, period_);
+        position += position < 0.0 ? period_ : 0.0;
+        for (qsizetype i = 0; i < pattern_.size(); ++i) {
+            if (position < pattern_[i]) {
+                return i % 2 == 0;
+            }
+            position -= pattern_[i];
+        }
+        return true;
+    }
+
+private:
+    double unit_;
+    QVector<qreal> pattern_;
+    double period_ = 0.0;
+};
+
 // Samples per device pixel column from which a curve is painted by columns.
 constexpr double kColumnDensity = 2.0;
 
@@ -143,8 +173,7 @@ bool hasIntervalBoundaries(const CurveSamples& samples) {
     return true;
 }
 
-EzuCurveItem::EzuCurveItem(CurveSamples samples, const PlotMapping& mapping,
-                           CurveDrawing drawing)
+EzuCurveItem::EzuCurveItem(CurveSamples samples, const PlotMapping& mapping, CurveDrawing drawing)
     : samples_(std::move(samples)), mapping_(mapping), drawing_(drawing) {
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     setBrush(Qt::NoBrush);
@@ -184,31 +213,54 @@ bool EzuCurveItem::continuesFrom(std::size_t i) const {
 
 void EzuCurveItem::computeExtent() {
     drawable_ = isIntervalDrawing(drawing_) ? hasIntervalBoundaries(samples_) : true;
-    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
-    double previousX = -INFINITY;
     const std::size_t n = elementCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!isIntervalDrawing(drawing_)) {
+    const auto values = samples_.values;
+    double low = INFINITY, high = -INFINITY;   // of the defined values
+    double start = INFINITY, end = -INFINITY; // h, of the defined elements
+    if (isIntervalDrawing(drawing_)) {
+        std::size_t first = n, last = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = values[i];
+            if (std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+                first = std::min(first, i);
+                last = i;
+            }
+        }
+        if (first < n) {
+            start = samples_.boundaries[first];
+            end = samples_.boundaries[last + 1];
+        }
+    } else {
+        const auto times = samples_.times;
+        double previous = -INFINITY;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = times[i];
             // Columns and the visible range are found by position: that needs times in order.
-            const double t = samples_.times[i];
-            ordered_ = ordered_ && std::isfinite(t) && mapping_.x(t) >= previousX;
-            previousX = std::isfinite(t) ? mapping_.x(t) : previousX;
-        }
-        if (!elementDefined(i)) {
-            continue;
-        }
-        const double y = elementY(i);
-        left = std::min(left, elementStart(i));
-        right = std::max(right, elementEnd(i));
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        if (drawing_ == CurveDrawing::Bars) {
-            top = std::min(top, mapping_.y(0.0));
-            bottom = std::max(bottom, mapping_.y(0.0));
+            ordered_ = ordered_ && std::isfinite(t) && t >= previous;
+            previous = std::isfinite(t) ? t : previous;
+            const double v = values[i];
+            if (std::isfinite(t) && std::isfinite(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+                start = std::min(start, t);
+                end = std::max(end, t);
+            }
         }
     }
-    hasExtent_ = left <= right;
-    extent_ = hasExtent_ ? QRectF(QPointF(left, top), QPointF(right, bottom)) : QRectF();
+    hasExtent_ = low <= high;
+    if (!hasExtent_) {
+        extent_ = QRectF();
+        return;
+    }
+    if (drawing_ == CurveDrawing::Bars) {
+        low = std::min(low, 0.0);
+        high = std::max(high, 0.0);
+    }
+    extent_ = QRectF(QPointF(mapping_.x(start), mapping_.y(low)),
+                     QPointF(mapping_.x(end), mapping_.y(high)))
+                  .normalized();
 }
 
 QRectF EzuCurveItem::boundingRect() const {
@@ -272,13 +324,14 @@ QPainterPath EzuCurveItem::path() const {
     return path;
 }
 
-std::pair<std::size_t, std::size_t> EzuCurveItem::elementsBetween(double left,
-                                                                  double right) const {
+std::pair<std::size_t, std::size_t> EzuCurveItem::elementsBetween(double left, double right) const {
     // Elements are ordered by position: the first that reaches `left`, the first that starts
     // after `right`; one more on each side keeps the joints at the edges.
     const std::size_t n = elementCount();
-    const std::size_t first = firstIndexWhere(n, [&](std::size_t i) { return elementEnd(i) >= left; });
-    const std::size_t end = firstIndexWhere(n, [&](std::size_t i) { return elementStart(i) > right; });
+    const std::size_t first =
+        firstIndexWhere(n, [&](std::size_t i) { return elementEnd(i) >= left; });
+    const std::size_t end =
+        firstIndexWhere(n, [&](std::size_t i) { return elementStart(i) > right; });
     return {first > 0 ? first - 1 : 0, std::min(n, end + 1)};
 }
 
@@ -320,9 +373,7 @@ void EzuCurveItem::buildColumns(double scale) const {
 void EzuCurveItem::paintColumns(QPainter* painter, double left, double right) const {
     const double scale = columnScale_;
     const auto count = static_cast<long long>(columns_.size());
-    const auto filled = [&](long long k) {
-        return columns_[static_cast<std::size_t>(k)].filled;
-    };
+    const auto filled = [&](long long k) { return columns_[static_cast<std::size_t>(k)].filled; };
     // Column indices relative to the first; widened to the next filled column on each side so
     // that a line running on from outside the exposed range is drawn in it too.
     long long from = std::max(0LL, static_cast<long long>(std::floor(left * scale)) - firstColumn_);
@@ -339,32 +390,52 @@ void EzuCurveItem::paintColumns(QPainter* painter, double left, double right) co
     const auto columnX = [&](long long k) {
         return (static_cast<double>(k + firstColumn_) + 0.5) / scale;
     };
-    if (drawing_ == CurveDrawing::Bars) {
-        QVector<QLineF> lines;
-        for (long long k = from; k <= to; ++k) {
-            const Column& column = columns_[static_cast<std::size_t>(k)];
-            if (column.filled) {
-                lines.append(QLineF(columnX(k), column.low, columnX(k), column.high));
-            }
-        }
-        painter->drawLines(lines);
-        return;
-    }
-    PolylineSink sink(painter);
+    // Each column is the pen's width wide and spans what the curve covers in it: its lowest
+    // and highest value and, where the line runs on, the joint from the column before. Filled
+    // rectangles are far cheaper to rasterise than a polyline folding up and down every pixel.
+    const QPen pen = this->pen();
+    const double width = pen.widthF() > 0.0 ? pen.widthF() : 1.0 / scale;
+    const double half = width / 2.0;
+    const DashPhase dash(pen, width * scale);
+    QVector<QRectF> rects;
+    QVector<QLineF> jumps; // over empty columns
+    long long previous = -1;
     for (long long k = from; k <= to; ++k) {
         const Column& column = columns_[static_cast<std::size_t>(k)];
         if (!column.filled) {
-            continue; // a line between two filled columns crosses empty ones
+            continue;
         }
-        const double x = columnX(k);
-        if (column.joinsPrevious && sink.started()) {
-            sink.lineTo(QPointF(x, column.first));
+        double low = column.low;
+        double high = column.high;
+        if (column.joinsPrevious && previous >= 0) {
+            const Column& before = columns_[static_cast<std::size_t>(previous)];
+            if (previous == k - 1) {
+                low = std::min(low, static_cast<double>(before.last));
+                high = std::max(high, static_cast<double>(before.last));
+            } else {
+                jumps.append(QLineF(columnX(previous), before.last, columnX(k), column.first));
+            }
+        }
+        previous = k;
+        if (!dash.on(k + firstColumn_)) {
+            continue;
+        }
+        const QRectF rect(QPointF(columnX(k) - half, low - half),
+                          QPointF(columnX(k) + half, high + half));
+        QRectF* last = rects.isEmpty() ? nullptr : &rects.last();
+        if (last && last->top() == rect.top() && last->bottom() == rect.bottom() &&
+            last->right() >= rect.left()) {
+            last->setRight(rect.right());
         } else {
-            sink.moveTo(QPointF(x, column.first));
+            rects.append(rect);
         }
-        sink.lineTo(QPointF(x, column.low));
-        sink.lineTo(QPointF(x, column.high));
-        sink.lineTo(QPointF(x, column.last));
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(pen.color());
+    painter->drawRects(rects);
+    if (!jumps.isEmpty()) {
+        painter->setPen(pen);
+        painter->drawLines(jumps);
     }
 }
 

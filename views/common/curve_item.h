@@ -47,8 +47,7 @@ public:
     QRectF boundingRect() const override;
     // Empty: a curve is never hit by the mouse; only legends are.
     QPainterPath shape() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // The whole curve as exports draw it.
     QPainterPath path() const;
@@ -78,7 +77,8 @@ private:
 
     void computeExtent();
     // Emits the elements first .. end − 1 as moves and lines into `sink`.
-    template <typename Sink> void appendElements(Sink& sink, std::size_t first, std::size_t end) const;
+    template <typename Sink>
+    void appendElements(Sink& sink, std::size_t first, std::size_t end) const;
     // The elements whose extent meets scene x from `left` to `right`.
     std::pair<std::size_t, std::size_t> elementsBetween(double left, double right) const;
     void buildColumns(double scale) const;
@@ -88,7 +88,7 @@ private:
     PlotMapping mapping_;
     CurveDrawing drawing_;
     bool drawable_ = false;
-    bool ordered_ = true; // element x positions never decrease
+    bool ordered_ = true;    // element x positions never decrease
     bool hasExtent_ = false; // some element is drawn
     QRectF extent_;          // of the drawn geometry, without the pen
 

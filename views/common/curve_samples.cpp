@@ -9,8 +9,9 @@ SharedCurveList shareCurves(std::vector<CurveRecord> curves) {
 
 CurveSamples curveSamples(const SharedCurveList& list, std::size_t index) {
     const CurveRecord& curve = list[index];
-    return {curve.name,         curve.times.span(), curve.values.span(), curve.boundaries.span(),
-            curve.temporalType, list};
+    return {curve.name,          curve.times.span(),
+            curve.values.span(), curve.boundaries.span(),
+            curve.temporalType,  list};
 }
 
 CurveSamples curveSamples(CurveRecord curve) {

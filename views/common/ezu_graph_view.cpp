@@ -1,8 +1,8 @@
 #include "views/common/ezu_graph_view.h"
 
+#include "app/common/number_text.h"
 #include "views/common/curve_item.h"
 #include "views/common/graph_exports.h"
-#include "views/common/number_text.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QContextMenuEvent>
@@ -35,11 +35,11 @@ bool isIntervalType(TemporalType type) {
 
 QString intervalLine(const CurveRegistration& curve, double t) {
     const auto b = curve.boundaries();
-    if (!curve.hasIntervalGrid() || !std::isfinite(t) || t < b.front() ||
-        t >= b.back()) {
+    if (!curve.hasIntervalGrid() || !std::isfinite(t) || t < b.front() || t >= b.back()) {
         return QString();
     }
-    const auto u = static_cast<std::size_t>(std::upper_bound(b.begin(), b.end(), t) - b.begin()) - 1;
+    const auto u =
+        static_cast<std::size_t>(std::upper_bound(b.begin(), b.end(), t) - b.begin()) - 1;
     return QStringLiteral("%1: %2 [%3, %4) h")
         .arg(curve.name, number(curve.values()[u]), number(b[u]), number(b[u + 1]));
 }
@@ -49,10 +49,10 @@ QString boundaryLine(const CurveRegistration& curve, double t) {
     const auto values = curve.values();
     const bool cumulative = curve.temporalType() == TemporalTypes::CumulativeBoundary;
     double value = NAN;
-    if (!times.empty() && times.size() == values.size() && std::isfinite(t) &&
-        times.front() <= t && t <= times.back()) {
-        const auto n =
-            static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), t) - times.begin());
+    if (!times.empty() && times.size() == values.size() && std::isfinite(t) && times.front() <= t &&
+        t <= times.back()) {
+        const auto n = static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), t) -
+                                                times.begin());
         if (n == 0 || times[n] == t) {
             value = values[n];
         } else if (cumulative) {
@@ -248,8 +248,7 @@ void EzuGraphView::mouseMoveEvent(QMouseEvent* event) {
                 continue;
             }
             hoverActive_ = true;
-            const double t =
-                (hoverPoint_.x() - area.left()) / area.width() * registration.timeSpan;
+            const double t = (hoverPoint_.x() - area.left()) / area.width() * registration.timeSpan;
             const QString line = hoverReadoutLine(registration, t);
             if (!line.isEmpty()) {
                 lines << line;

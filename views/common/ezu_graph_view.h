@@ -20,10 +20,10 @@ class QMenu;
 
 // One drawn curve. Copies share the samples; the two items belong to the scene.
 struct CurveRegistration {
-    QRectF plotArea;        // left edge time 0 h, right edge timeSpan
-    double timeSpan = 0.0;  // h over the full width of plotArea
-    QString name;           // as in the legend
-    CurveSamples samples;   // times, values, temporal type, boundaries
+    QRectF plotArea;       // left edge time 0 h, right edge timeSpan
+    double timeSpan = 0.0; // h over the full width of plotArea
+    QString name;          // as in the legend
+    CurveSamples samples;  // times, values, temporal type, boundaries
     QAbstractGraphicsShapeItem* curveItem = nullptr;
     QGraphicsTextItem* legendItem = nullptr; // may be null
 

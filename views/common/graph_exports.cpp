@@ -92,20 +92,25 @@ QSize pngExportSize(const QRectF& sceneRect) {
                  std::max(1, static_cast<int>(std::ceil(h * scale))));
 }
 
+QImage renderGraphsImage(EzuGraphView* view) {
+    QImage image(pngExportSize(view->scene()->sceneRect()), QImage::Format_ARGB32_Premultiplied);
+    if (!image.isNull()) {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        paintScene(view, painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    }
+    return image;
+}
+
 void exportGraphsPng(EzuGraphView* view) {
     const QRectF source = view->scene()->sceneRect();
     if (source.isEmpty()) {
         return;
     }
-    QImage image(pngExportSize(source), QImage::Format_ARGB32_Premultiplied);
+    const QImage image = renderGraphsImage(view);
     if (image.isNull()) {
         warn(view, QStringLiteral("Unable to allocate image."));
         return;
-    }
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        paintScene(view, painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
     }
     const QString path =
         askSaveTarget(view, {QStringLiteral("Export graphs"), QStringLiteral("graphs.png"),
@@ -134,22 +139,21 @@ void exportGraphsSvg(EzuGraphView* view) {
     const double w = source.width();
     const double h = source.height();
     bool started = false;
-    const SaveOutcome outcome =
-        saveThroughSaveFile(path, QIODevice::NotOpen, [&](QSaveFile& file) {
-            QSvgGenerator generator;
-            generator.setOutputDevice(&file);
-            generator.setSize(QSize(std::max(1, static_cast<int>(std::ceil(w))),
-                                    std::max(1, static_cast<int>(std::ceil(h)))));
-            generator.setViewBox(QRectF(0, 0, w, h));
-            QPainter painter;
-            started = painter.begin(&generator);
-            if (!started) {
-                return false;
-            }
-            paintScene(view, painter, QRectF(0, 0, w, h));
-            painter.end(); // a failed write shows when the file is finished
-            return true;
-        });
+    const SaveOutcome outcome = saveThroughSaveFile(path, QIODevice::NotOpen, [&](QSaveFile& file) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setSize(QSize(std::max(1, static_cast<int>(std::ceil(w))),
+                                std::max(1, static_cast<int>(std::ceil(h)))));
+        generator.setViewBox(QRectF(0, 0, w, h));
+        QPainter painter;
+        started = painter.begin(&generator);
+        if (!started) {
+            return false;
+        }
+        paintScene(view, painter, QRectF(0, 0, w, h));
+        painter.end(); // a failed write shows when the file is finished
+        return true;
+    });
     if (!outcome.saved()) {
         warn(view, started || outcome.step == SaveOutcome::OpenFailed
                        ? outcome.errorText
@@ -161,15 +165,18 @@ void exportCurveCsv(EzuGraphView* view) {
     const QString path =
         askSaveTarget(view, {QStringLiteral("Export curve data"), QStringLiteral("curves.csv"),
                              QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")});
-    if (path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        saveCurveCsv(view, path);
     }
+}
+
+bool saveCurveCsv(EzuGraphView* view, const QString& path) {
     // Every curve is checked before the file is touched, so a refusal writes nothing.
     const std::vector<CurveRegistration>& curves = view->registrations();
     for (const CurveRegistration& curve : curves) {
         if (!curveCsvConsistent(curve.samples)) {
             warn(view, QStringLiteral("Invalid temporal metadata for: ") + curve.name);
-            return;
+            return false;
         }
     }
     const SaveOutcome outcome = saveThroughSaveFile(
@@ -179,14 +186,15 @@ void exportCurveCsv(EzuGraphView* view) {
     } else if (!outcome.saved()) {
         warn(view, QStringLiteral("Could not save CSV."));
     }
+    return outcome.saved();
 }
 
 void askCurveThickness(EzuGraphView* view) {
     bool accepted = false;
     const double initial = view->curveThickness() > 0.0 ? view->curveThickness() : 2.0;
-    const double width = QInputDialog::getDouble(
-        view, QStringLiteral("Curve thickness"), QStringLiteral("Width (scene units)"), initial,
-        0.5, 10.0, 1, &accepted, Qt::WindowFlags(), 1.0);
+    const double width = QInputDialog::getDouble(view, QStringLiteral("Curve thickness"),
+                                                 QStringLiteral("Width (scene units)"), initial,
+                                                 0.5, 10.0, 1, &accepted, Qt::WindowFlags(), 1.0);
     if (accepted) {
         view->setCurveThickness(width);
     }
@@ -208,7 +216,7 @@ void showFullScreenInspection(EzuGraphView* view) {
     // not become modal).
     dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);
     // Once the dialog is shown and the layout has given the copy its full-screen size.
-    QTimer::singleShot(0, copy,
-                       [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); });
+    QTimer::singleShot(
+        0, copy, [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); });
     dialog.exec();
 }

@@ -42,10 +42,10 @@ inline const QColor stable{0x27, 0x8c, 0x69};        // "#278c69"
 
 // The colour code of the network pictures.
 namespace StatusColours {
-inline const QColor idle{0x82, 0x95, 0xA8};      // "#8295A8": idle or unavailable
-inline const QColor flowing{0x35, 0xB4, 0x7D};   // "#35B47D": below 75 % of capacity
-inline const QColor loaded{0xD9, 0x9B, 0x29};    // "#D99B29": 75 % to below 90 %
+inline const QColor idle{0x82, 0x95, 0xA8};       // "#8295A8": idle or unavailable
+inline const QColor flowing{0x35, 0xB4, 0x7D};    // "#35B47D": below 75 % of capacity
+inline const QColor loaded{0xD9, 0x9B, 0x29};     // "#D99B29": 75 % to below 90 %
 inline const QColor overloaded{0xDC, 0x55, 0x55}; // "#DC5555": 90 % and above, or unserved demand
-inline const QColor served{0x00, 0x7C, 0x9E};    // "#007C9E": a HUB without unserved demand
-inline const QColor outgoing{0x15, 0x9D, 0xC5};  // "#159DC5": outgoing power
+inline const QColor served{0x00, 0x7C, 0x9E};     // "#007C9E": a HUB without unserved demand
+inline const QColor outgoing{0x15, 0x9D, 0xC5};   // "#159DC5": outgoing power
 } // namespace StatusColours

@@ -60,7 +60,8 @@ void PlotPanel::drawFrame(const QString& title) {
             y = mapping_.y(value);
         }
         scene_->addLine(area.left(), y, area.right(), y, grid);
-        addText(QString::number(value, 'g', kTickPrecision), style_.valueLabelX, y - kValueLabelRise);
+        addText(QString::number(value, 'g', kTickPrecision), style_.valueLabelX,
+                y - kValueLabelRise);
     }
     const int columns = style_.timeDivisions;
     for (int l = 0; l <= columns; ++l) {
@@ -84,9 +85,8 @@ EzuCurveItem* PlotPanel::drawCurve(const CurveSamples& samples, const QString& n
     const QRectF& area = mapping_.area;
     const double lineY = area.top() + style_.legendLineBelow + kLegendRowHeight * k;
     scene_->addLine(area.left(), lineY, area.left() + kLegendLineLength, lineY, pen);
-    QGraphicsTextItem* legend =
-        addText(name, area.left() + kLegendTextIndent,
-                area.top() + style_.legendTextBelow + kLegendRowHeight * k);
+    QGraphicsTextItem* legend = addText(name, area.left() + kLegendTextIndent,
+                                        area.top() + style_.legendTextBelow + kLegendRowHeight * k);
     legend->setToolTip(QStringLiteral("Click to toggle curve visibility"));
 
     CurveRegistration registration;

@@ -17,13 +17,14 @@ class QGraphicsScene;
 
 // Offsets from the top of the plot area, in scene units.
 struct PlotPanelStyle {
-    double titleAbove = 40.0;      // the title stands this far above the plot area
-    int valueDivisions = 5;        // horizontal grid lines 0 .. n
-    bool valueLabelsFromTop = true; // label m is hi − (hi − lo) m / n at the m-th line from the top;
-                                    // otherwise label k is lo + (hi − lo) k / n at its own height
+    double titleAbove = 40.0; // the title stands this far above the plot area
+    int valueDivisions = 5;   // horizontal grid lines 0 .. n
+    bool valueLabelsFromTop =
+        true; // label m is hi − (hi − lo) m / n at the m-th line from the top;
+              // otherwise label k is lo + (hi − lo) k / n at its own height
     double valueLabelX = 0.0;
-    int timeDivisions = 5;          // vertical grid lines 0 .. n
-    double timeLabelBelow = 305.0;  // tick label y = top + this
+    int timeDivisions = 5;         // vertical grid lines 0 .. n
+    double timeLabelBelow = 305.0; // tick label y = top + this
     double timeCaptionX = 420.0;
     double timeCaptionBelow = 330.0;
     double legendLineBelow = 370.0; // legend sample line of curve k at top + this + 24 k

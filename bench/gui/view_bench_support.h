@@ -1,8 +1,8 @@
 #pragma once
 
-// What the benchmarks of the Qt views share: an offscreen application, modal dialogs run the
-// way the program runs them with the measurement taken inside their event loop, and a run of
-// the synthetic results filled once per shape.
+// What the benchmarks of the result dialogs share: modal dialogs run the way the program runs
+// them, with the measurement taken inside their event loop, and a run of the synthetic results
+// filled once per shape.
 
 #include "bench/bench_support.h"
 #include "bench/synthetic_results.h"
@@ -45,17 +45,6 @@ inline void useRun(const SyntheticRunShape& wanted) {
         fillSyntheticRun(wanted);
         current = wanted;
     }
-}
-
-inline int runBenchmarks(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
 
 } // namespace view_bench

@@ -3,7 +3,7 @@
 // Analyze, beside the results calls it makes (with the run's kept results warm, as from the
 // second Analyze on).
 
-#include "bench/views/view_bench_support.h"
+#include "bench/gui/view_bench_support.h"
 #include "engine/recorded_results.h"
 #include "results/key_metrics.h"
 #include "results/result_access.h"
@@ -144,7 +144,3 @@ void BM_HealthAnalyze(benchmark::State& state) {
 
 EZU_TIMELINE_HEALTH_BENCHMARKS(8, 10000);
 EZU_TIMELINE_HEALTH_BENCHMARKS(32, 100000);
-
-int main(int argc, char** argv) {
-    return view_bench::runBenchmarks(argc, argv);
-}

@@ -2,7 +2,7 @@
 // auditor (its audit built beforehand, as the auditor's own call), a tolerance edit, a chart
 // redraw, and the audit PDF of the largest listing, with the memory each adds.
 
-#include "bench/views/view_bench_support.h"
+#include "bench/gui/view_bench_support.h"
 #include "engine/network_settings.h"
 #include "results/economic_balance_audit.h"
 #include "results/energy_balance_audit.h"
@@ -235,7 +235,3 @@ void BM_EnergyAuditPdf(benchmark::State& state) {
 EZU_AUDIT_BENCHMARKS(8, 10000);
 EZU_AUDIT_BENCHMARKS(8, 100000);
 EZU_AUDIT_BENCHMARKS(32, 100000);
-
-int main(int argc, char** argv) {
-    return view_bench::runBenchmarks(argc, argv);
-}
