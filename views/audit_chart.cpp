@@ -1,7 +1,7 @@
 #include "views/audit_chart.h"
 
-#include "results/curve_model.h"
 #include "app/common/number_text.h"
+#include "results/curve_model.h"
 #include "views/common/read_only_table_model.h"
 
 #include <QAbstractItemModel>
@@ -178,8 +178,8 @@ void drawCurve(QPainter& painter, const std::vector<QPointF>& samples, const Cha
         for (const QPointF& point : piece) {
             const auto x = std::llround(point.x());
             const auto y = std::llround(point.y());
-            const auto row = static_cast<std::size_t>(
-                std::clamp<long long>(y - std::llround(p.top()), 0, static_cast<long long>(rows) - 1));
+            const auto row = static_cast<std::size_t>(std::clamp<long long>(
+                y - std::llround(p.top()), 0, static_cast<long long>(rows) - 1));
             if (columnOfRow[row] == x) {
                 continue;
             }
@@ -238,8 +238,7 @@ AuditChart auditChartOf(const QAbstractItemModel& table, const std::vector<int>&
     for (int row : rows) {
         const double x = cellNumber(table, row, 0);
         const double y = cellNumber(table, row, valueColumn);
-        chart.samples.push_back(std::isfinite(x) && std::isfinite(y) ? QPointF(x, y)
-                                                                     : gapMarker());
+        chart.samples.push_back(std::isfinite(x) && std::isfinite(y) ? QPointF(x, y) : gapMarker());
     }
     return chart;
 }

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -151,6 +152,18 @@ AuditGroups groupsOfColumn(const QAbstractItemModel& table, int column) {
     return auditGroupsOf(std::move(texts), std::move(groupOfRow));
 }
 
+QPushButton* addAuditorButtons(QDialog& dialog, QVBoxLayout* layout) {
+    auto* buttons = new QHBoxLayout;
+    auto* graphs = new QPushButton(QStringLiteral("Graphs and PDF..."));
+    auto* close = new QPushButton(QStringLiteral("Close"));
+    buttons->addWidget(graphs);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    return graphs;
+}
+
 double toleranceLineValue(const AuditGraphSpec& spec, int column) {
     return column == spec.preselectedColumn && spec.groupColumn < 0 ? spec.tolerance : -1.0;
 }
@@ -195,9 +208,9 @@ void renderAuditChart(AuditGraphsState& state) {
 }
 
 void exportAuditPdf(AuditGraphsState& state) {
-    const QString path = askSaveTarget(
-        state.dialog, {state.title, QStringLiteral("Audit.pdf"), QStringLiteral("PDF (*.pdf)"),
-                       QStringLiteral(".pdf")});
+    const QString path =
+        askSaveTarget(state.dialog, {state.title, QStringLiteral("Audit.pdf"),
+                                     QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf")});
     if (path.isEmpty()) {
         return;
     }

@@ -17,6 +17,8 @@ class QComboBox;
 class QDialog;
 class QGraphicsScene;
 class QGraphicsView;
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 struct AuditGraphSpec {
@@ -58,6 +60,10 @@ struct AuditGraphsState {
     int rowsGroup = -2;
     std::vector<int> rows;
 };
+
+// The row both auditors end with: "Graphs and PDF..." (returned) and "Close", which accepts the
+// dialog.
+QPushButton* addAuditorButtons(QDialog& dialog, QVBoxLayout* layout);
 
 // Runs the modal dialog; a table without rows gets the information "No completed audit data."
 // instead. `groups` may be left empty for a grouped table: they are then read from its column.

@@ -24,9 +24,8 @@ QString cellText(const QAbstractItemModel& table, int row, int column) {
 class ListingWriter {
 public:
     ListingWriter(QPdfWriter& writer, QPainter& painter, const AuditPdfContent& content)
-        : writer_(writer), painter_(painter), content_(content),
-          width_(painter.device()->width()), height_(painter.device()->height()),
-          statusColumn_(content.table->columnCount() - 1) {}
+        : writer_(writer), painter_(painter), content_(content), width_(painter.device()->width()),
+          height_(painter.device()->height()), statusColumn_(content.table->columnCount() - 1) {}
 
     void firstPage() {
         paintAuditPdfHeader(painter_, width_, content_.title, content_.subtitle);
@@ -53,8 +52,8 @@ public:
                                       Qt::AlignLeft, columnLine);
                     position = kListingTop;
                 }
-                painter_.drawText(QRectF(0.0, position, width_, kListingLineHeight),
-                                  Qt::AlignLeft, listingLine(row, column));
+                painter_.drawText(QRectF(0.0, position, width_, kListingLineHeight), Qt::AlignLeft,
+                                  listingLine(row, column));
                 position += kListingLineHeight;
                 if (!progress(++written, total)) {
                     return AuditPdfResult::Cancelled;
@@ -67,8 +66,8 @@ public:
 private:
     QString listingLine(int row, int column) const {
         const QAbstractItemModel& table = *content_.table;
-        QString line = cellText(table, row, 0) + QStringLiteral(" h | ") +
-                       cellText(table, row, column);
+        QString line =
+            cellText(table, row, 0) + QStringLiteral(" h | ") + cellText(table, row, column);
         if (content_.grouped) {
             line += QStringLiteral(" | ") + cellText(table, row, statusColumn_);
         }
@@ -117,8 +116,7 @@ void paintAuditPdfHeader(QPainter& painter, double pageWidth, const QString& tit
     painter.drawText(QRectF(0.0, 0.0, pageWidth - 160.0, 30.0), Qt::AlignLeft,
                      QStringLiteral("Orvalendrix Velquoran v2.6.01_demo"));
     painter.setFont(QFont(QStringLiteral("Arial"), 10));
-    painter.drawText(QRectF(0.0, 35.0, pageWidth, 45.0), Qt::AlignLeft | Qt::TextWordWrap,
-                     title);
+    painter.drawText(QRectF(0.0, 35.0, pageWidth, 45.0), Qt::AlignLeft | Qt::TextWordWrap, title);
     painter.drawText(QRectF(0.0, 85.0, pageWidth, 145.0), Qt::AlignLeft | Qt::TextWordWrap,
                      subtitle);
 }

@@ -1,12 +1,11 @@
 #include "views/economic_balance_auditor.h"
 
-#include "views/common/number_box.h"
 #include "app/common/number_text.h"
+#include "views/common/number_box.h"
 #include "views/common/read_only_table_model.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -67,25 +66,22 @@ void refreshEconomicBalanceAuditor(EconomicAuditorState& state) {
 ReadOnlyTableModel* makeEconomicAuditModel(const EconomicAuditorState& state, QObject* parent) {
     const EconomicAuditorState* s = &state;
     auto amountColumn = [s](const char* header, double EconomicAuditRow::*field) {
-        return TableColumn{QString::fromLatin1(header),
-                           [s, field](int row) {
-                               return numberText(s->rows[row].*field, kAmountDigits);
-                           },
-                           [s, field](int row) { return QVariant(s->rows[row].*field); }};
+        return TableColumn{
+            QString::fromLatin1(header),
+            [s, field](int row) { return numberText(s->rows[row].*field, kAmountDigits); },
+            [s, field](int row) { return QVariant(s->rows[row].*field); }};
     };
     std::vector<TableColumn> columns;
     columns.push_back({QStringLiteral("Time [h]"),
                        [s](int row) { return numberText(s->rows[row].time, kTimeDigits); },
                        [s](int row) { return QVariant(s->rows[row].time); }});
-    columns.push_back({QStringLiteral("Account"), [s](int row) {
-                           return QString::fromStdString(s->rows[row].account);
-                       }});
+    columns.push_back({QStringLiteral("Account"),
+                       [s](int row) { return QString::fromStdString(s->rows[row].account); }});
     columns.push_back(amountColumn("Recorded [EUR]", &EconomicAuditRow::recorded));
     columns.push_back(amountColumn("Expected [EUR]", &EconomicAuditRow::expected));
     columns.push_back(amountColumn("Difference [EUR]", &EconomicAuditRow::difference));
-    columns.push_back({QStringLiteral("Status"), [s](int row) {
-                           return economicAuditStatus(s->rows[row], s->tolerance);
-                       }});
+    columns.push_back({QStringLiteral("Status"),
+                       [s](int row) { return economicAuditStatus(s->rows[row], s->tolerance); }});
     auto* model = new ReadOnlyTableModel(std::move(columns), parent);
     model->setRows(static_cast<int>(state.rows.size()));
     return model;
@@ -98,9 +94,8 @@ void openEconomicAuditGraphs(EconomicAuditorState& state) {
     if (!state.accounts && !state.rows.empty()) {
         state.accounts = economicAuditAccounts(state.rows);
     }
-    auditGraphsDialog(state.dialog, state.model, QStringLiteral("Economic audit [EUR]"),
-                      subtitle, {2, 4, 4, state.tolerance, 1},
-                      state.accounts.value_or(AuditGroups{}));
+    auditGraphsDialog(state.dialog, state.model, QStringLiteral("Economic audit [EUR]"), subtitle,
+                      {2, 4, 4, state.tolerance, 1}, state.accounts.value_or(AuditGroups{}));
 }
 
 void buildDialog(QDialog& dialog, EconomicAuditorState& state) {
@@ -127,19 +122,12 @@ void buildDialog(QDialog& dialog, EconomicAuditorState& state) {
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     layout->addWidget(table, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto* graphs = new QPushButton(QStringLiteral("Graphs and PDF..."));
-    auto* close = new QPushButton(QStringLiteral("Close"));
-    buttons->addWidget(graphs);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    QPushButton* graphs = addAuditorButtons(dialog, layout);
 
     QObject::connect(state.toleranceBox, &QDoubleSpinBox::valueChanged, &dialog,
                      [&state] { refreshEconomicBalanceAuditor(state); });
     QObject::connect(graphs, &QPushButton::clicked, &dialog,
                      [&state] { openEconomicAuditGraphs(state); });
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
 }
 
 } // namespace

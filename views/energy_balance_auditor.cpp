@@ -1,15 +1,14 @@
 #include "views/energy_balance_auditor.h"
 
+#include "app/common/number_text.h"
 #include "engine/network_settings.h"
 #include "views/audit_graphs_dialog.h"
 #include "views/common/number_box.h"
-#include "app/common/number_text.h"
 #include "views/common/read_only_table_model.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -21,9 +20,9 @@
 namespace {
 
 const char* const kColumnHeaders[] = {
-    "Time [h]",         "Supply",      "Served terminal", "Consumer loss", "Storage change",
-    "Storage loss",     "Sinker",      "Sinker loss",     "Imports",       "Exports",
-    "Line loss",        "Residual surplus", "Balance residual"};
+    "Time [h]",     "Supply",           "Served terminal", "Consumer loss", "Storage change",
+    "Storage loss", "Sinker",           "Sinker loss",     "Imports",       "Exports",
+    "Line loss",    "Residual surplus", "Balance residual"};
 constexpr int kResidual = kEnergyAuditColumns - 1; // position of the balance residual
 constexpr int kTextDigits = 10;
 
@@ -61,9 +60,9 @@ void refreshEnergyAuditSummary(EnergyAuditorState& state) {
         return;
     }
     const int scope = currentScope(state);
-    state.summary->setText(energyAuditSummaryText(
-        state.view,
-        countEnergyAuditViolations(state.rows, scope, state.view, state.tolerance->value())));
+    state.summary->setText(
+        energyAuditSummaryText(state.view, countEnergyAuditViolations(state.rows, scope, state.view,
+                                                                      state.tolerance->value())));
 }
 
 // Table and summary for the current scope.
@@ -80,11 +79,10 @@ ReadOnlyTableModel* makeEnergyAuditModel(EnergyAuditorState& state, QObject* par
                        [s](int row) { return numberText(s->view.table[row].time, kTextDigits); },
                        [s](int row) { return QVariant(s->view.table[row].time); }});
     for (int k = 0; k < kEnergyAuditColumns; ++k) {
-        columns.push_back({QString::fromLatin1(kColumnHeaders[k + 1]),
-                           [s, k](int row) {
-                               return numberText(s->view.table[row].energies[k], kTextDigits);
-                           },
-                           [s, k](int row) { return QVariant(s->view.table[row].energies[k]); }});
+        columns.push_back(
+            {QString::fromLatin1(kColumnHeaders[k + 1]),
+             [s, k](int row) { return numberText(s->view.table[row].energies[k], kTextDigits); },
+             [s, k](int row) { return QVariant(s->view.table[row].energies[k]); }});
     }
     return new ReadOnlyTableModel(std::move(columns), parent);
 }
@@ -127,13 +125,7 @@ void buildDialog(QDialog& dialog, EnergyAuditorState& state, int hubCount) {
     state.table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(state.table, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto* graphs = new QPushButton(QStringLiteral("Graphs and PDF..."));
-    auto* close = new QPushButton(QStringLiteral("Close"));
-    buttons->addWidget(graphs);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    QPushButton* graphs = addAuditorButtons(dialog, layout);
 
     QObject::connect(state.scope, &QComboBox::currentIndexChanged, &dialog,
                      [&state] { refreshEnergyBalanceAuditor(state); });
@@ -141,7 +133,6 @@ void buildDialog(QDialog& dialog, EnergyAuditorState& state, int hubCount) {
                      [&state] { refreshEnergyAuditSummary(state); });
     QObject::connect(graphs, &QPushButton::clicked, &dialog,
                      [&state] { openEnergyAuditGraphs(state); });
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
 }
 
 } // namespace
@@ -184,8 +175,8 @@ EnergyAuditScopeView energyAuditScopeView(const std::vector<EnergyAuditRow>& row
     return view;
 }
 
-EnergyAuditViolations countEnergyAuditViolations(const std::vector<EnergyAuditRow>& rows,
-                                                 int scope, const EnergyAuditScopeView& view,
+EnergyAuditViolations countEnergyAuditViolations(const std::vector<EnergyAuditRow>& rows, int scope,
+                                                 const EnergyAuditScopeView& view,
                                                  double tolerance) {
     EnergyAuditViolations counts;
     for (const EnergyAuditRow& row : rows) {

@@ -42,8 +42,8 @@ struct EnergyAuditViolations {
     int batteryIntervals = 0;        // battery residuals of those rows
 };
 
-EnergyAuditViolations countEnergyAuditViolations(const std::vector<EnergyAuditRow>& rows,
-                                                 int scope, const EnergyAuditScopeView& view,
+EnergyAuditViolations countEnergyAuditViolations(const std::vector<EnergyAuditRow>& rows, int scope,
+                                                 const EnergyAuditScopeView& view,
                                                  double tolerance);
 
 QString energyAuditSummaryText(const EnergyAuditScopeView& view,

@@ -40,9 +40,9 @@ constexpr double kLogTimeSlack = 0.001; // the log writes times to 0.001 h
 const char* const kSeverities[] = {"INFO", "WARNING", "CRITICAL"};
 const QColor kSeverityColours[] = {QColor(0x15, 0x9D, 0xC5), QColor(0xD9, 0x9B, 0x29),
                                    QColor(0xDC, 0x55, 0x55)};
-const QColor kReducedColour(0xD9, 0x9B, 0x29);   // below 100 %
-const QColor kNominalColour(0x82, 0x95, 0xA8);   // exactly 100 %
-const QColor kRaisedColour(0x15, 0x9D, 0xC5);    // above 100 %
+const QColor kReducedColour(0xD9, 0x9B, 0x29); // below 100 %
+const QColor kNominalColour(0x82, 0x95, 0xA8); // exactly 100 %
+const QColor kRaisedColour(0x15, 0x9D, 0xC5);  // above 100 %
 
 constexpr std::string_view kTimePrefix = "t=";
 constexpr std::string_view kTimeEnd = " h | ";
@@ -113,8 +113,7 @@ void drawScheduleLane(TimelineState& state, const EventEntity& entity, double y)
         }
         const double left = timelineX(from.time, d);
         auto* rect = state.scene->addRect(left, y + kSegmentInset, timelineX(end, d) - left,
-                                          kSegmentHeight, Qt::NoPen,
-                                          segmentColour(from.percent));
+                                          kSegmentHeight, Qt::NoPen, segmentColour(from.percent));
         rect->setToolTip(QStringLiteral("%1 | %2\u2013%3 h | %4% performance")
                              .arg(label, text6(from.time), text6(end), text6(from.percent)));
     };
@@ -171,10 +170,10 @@ void rebuildEventTimeline(TimelineState& state) {
         state.severityDots[level] = holder;
     }
     for (const TimelineDiagnostic& diagnostic : state.diagnostics) {
-        auto* dot = new QGraphicsEllipseItem(timelineX(diagnostic.time, d) - kDotDiameter / 2.0,
-                                             kLaneSpacing * (diagnostic.level + lanes) + 35.0,
-                                             kDotDiameter, kDotDiameter,
-                                             state.severityDots[diagnostic.level]);
+        auto* dot =
+            new QGraphicsEllipseItem(timelineX(diagnostic.time, d) - kDotDiameter / 2.0,
+                                     kLaneSpacing * (diagnostic.level + lanes) + 35.0, kDotDiameter,
+                                     kDotDiameter, state.severityDots[diagnostic.level]);
         dot->setPen(Qt::NoPen);
         dot->setBrush(kSeverityColours[diagnostic.level]);
         dot->setToolTip(QString::fromStdString(state.log[diagnostic.line]));
@@ -191,11 +190,10 @@ void rebuildEventTimeline(TimelineState& state) {
 ReadOnlyTableModel* makeDiagnosticsModel(const TimelineState& state, QObject* parent) {
     const TimelineState* s = &state;
     std::vector<TableColumn> columns;
-    columns.push_back({QStringLiteral("Time [h]"),
-                       [s](int row) {
-                           return QString::number(shownDiagnostic(*s, row).time, 'f', 3);
-                       },
-                       [s](int row) { return QVariant(shownDiagnostic(*s, row).time); }});
+    columns.push_back(
+        {QStringLiteral("Time [h]"),
+         [s](int row) { return QString::number(shownDiagnostic(*s, row).time, 'f', 3); },
+         [s](int row) { return QVariant(shownDiagnostic(*s, row).time); }});
     columns.push_back({QStringLiteral("Severity"), [s](int row) {
                            return QString::fromLatin1(kSeverities[shownDiagnostic(*s, row).level]);
                        }});

@@ -1,5 +1,6 @@
 #include "views/network_health_dialog.h"
 
+#include "app/common/number_text.h"
 #include "engine/network_settings.h"
 #include "engine/resource_views.h"
 #include "engine/run_status.h"
@@ -7,7 +8,6 @@
 #include "results/result_access.h"
 #include "results/stability_factors.h"
 #include "views/common/number_box.h"
-#include "app/common/number_text.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -113,8 +113,8 @@ void appendStructuralFindings(const NetworkConfiguration& c,
     std::deque<int> queue;
     for (int hub = 0; hub < c.hubs; ++hub) {
         if (!connected[static_cast<std::size_t>(hub)]) {
-            findings.push_back({QStringLiteral("Structural"), QStringLiteral("Info"),
-                                hubText(hub), QStringLiteral("No usable inter-HUB connection"),
+            findings.push_back({QStringLiteral("Structural"), QStringLiteral("Info"), hubText(hub),
+                                QStringLiteral("No usable inter-HUB connection"),
                                 QStringLiteral("Local operation may be intentional; check local "
                                                "supply and demand.")});
         }
@@ -241,8 +241,8 @@ double configuredLimit(const NetworkConfiguration& c, const FlowTrace& trace) {
     if (!validHub(c, trace.hub)) {
         return 0.0;
     }
-    const auto& list = c.resources[static_cast<std::size_t>(trace.hub)]
-                                  [static_cast<std::size_t>(trace.kind)];
+    const auto& list =
+        c.resources[static_cast<std::size_t>(trace.hub)][static_cast<std::size_t>(trace.kind)];
     const ResourceView* match = nullptr;
     for (const ResourceView& r : list) {
         if (r.id == trace.name) {
@@ -287,18 +287,19 @@ void appendEntityFindings(const NetworkConfiguration& c, const RunRecord& run,
                 QStringLiteral("Check charging opportunities and configured SOC limits.")));
         }
         if (trace.kind == EntityKinds::Sinker && energy > kEnergyFloor) {
-            findings.push_back(operational(
-                QStringLiteral("Info"), component,
-                QStringLiteral("%1 kWh absorbed").arg(number(energy)),
-                QStringLiteral("Residual energy absorption; review surplus and storage "
-                               "opportunities.")));
+            findings.push_back(
+                operational(QStringLiteral("Info"), component,
+                            QStringLiteral("%1 kWh absorbed").arg(number(energy)),
+                            QStringLiteral("Residual energy absorption; review surplus and storage "
+                                           "opportunities.")));
         }
         if (trace.kind == EntityKinds::Provider || trace.kind == EntityKinds::Sinker) {
             const double limit = configuredLimit(c, trace);
             if (limit > 0.0 && thresholds.lowUtilization > 100.0 * peak / limit) {
                 findings.push_back(operational(
                     QStringLiteral("Info"), component,
-                    QStringLiteral("Peak / configured limit: %1%").arg(number(100.0 * peak / limit)),
+                    QStringLiteral("Peak / configured limit: %1%")
+                        .arg(number(100.0 * peak / limit)),
                     QStringLiteral("Low observed utilization is not proof of oversizing; "
                                    "consider reserve requirements and profiles.")));
             }
@@ -352,12 +353,12 @@ void appendStabilityFinding(const CurveRecord& curve, const RunRecord& run,
         }
     }
     if (below > 0.0) {
-        findings.push_back(operational(
-            QStringLiteral("Warning"), QString::fromStdString(curve.name),
-            QStringLiteral("Minimum %1; first %2 h; total %3 h below threshold")
-                .arg(number(minimum), number(first), number(below)),
-            QStringLiteral("Inspect stability curves and event timeline; factor is a "
-                           "model-specific indicator.")));
+        findings.push_back(
+            operational(QStringLiteral("Warning"), QString::fromStdString(curve.name),
+                        QStringLiteral("Minimum %1; first %2 h; total %3 h below threshold")
+                            .arg(number(minimum), number(first), number(below)),
+                        QStringLiteral("Inspect stability curves and event timeline; factor is a "
+                                       "model-specific indicator.")));
     }
 }
 
@@ -465,22 +466,21 @@ void networkHealthDialog(QWidget* parent) {
     const HealthThresholds defaults;
     state.lineUtilization =
         addThresholdRow(form, QStringLiteral("Line utilization warning"), defaults.lineUtilization);
-    state.lossShare = addThresholdRow(
-        form, QStringLiteral("Inter-HUB loss / sent energy warning"), defaults.lossShare);
-    state.lowSoc = addThresholdRow(form, QStringLiteral("Battery low SOC screening"),
-                                   defaults.lowSoc);
-    state.stabilityFactor = addThresholdRow(
-        form, QStringLiteral("Stability factor warning (percent of unity)"),
-        defaults.stabilityFactor);
+    state.lossShare = addThresholdRow(form, QStringLiteral("Inter-HUB loss / sent energy warning"),
+                                      defaults.lossShare);
+    state.lowSoc =
+        addThresholdRow(form, QStringLiteral("Battery low SOC screening"), defaults.lowSoc);
+    state.stabilityFactor =
+        addThresholdRow(form, QStringLiteral("Stability factor warning (percent of unity)"),
+                        defaults.stabilityFactor);
     state.lowUtilization = addThresholdRow(form, QStringLiteral("Low peak resource utilization"),
                                            defaults.lowUtilization);
     layout->addLayout(form);
 
     state.table = new QTableWidget(0, 5);
-    state.table->setHorizontalHeaderLabels({QStringLiteral("Category"), QStringLiteral("Severity"),
-                                            QStringLiteral("Component"),
-                                            QStringLiteral("Observation"),
-                                            QStringLiteral("Interpretation")});
+    state.table->setHorizontalHeaderLabels(
+        {QStringLiteral("Category"), QStringLiteral("Severity"), QStringLiteral("Component"),
+         QStringLiteral("Observation"), QStringLiteral("Interpretation")});
     state.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     state.table->setWordWrap(true);
     state.table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -30,14 +30,8 @@ using bench_support::resetPeakResident;
 using bench_support::residentBytes;
 using view_bench::insideModalDialog;
 using view_bench::paintNow;
-
-SyntheticRunShape shapeOf(const benchmark::State& state) {
-    return {static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))};
-}
-
-double seconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
-}
+using view_bench::seconds;
+using view_bench::shapeOf;
 
 // Mean seconds of `step` over `count` runs, each followed by the repaint it causes.
 double meanSeconds(int count, QWidget* dialog, const std::function<void(int)>& step) {
@@ -127,14 +121,13 @@ void BM_EnergyAuditor(benchmark::State& state) {
                 state.counters["table_rows"] =
                     dialog->findChild<QTableView*>()->model()->rowCount();
                 auto* tolerance = dialog->findChild<QDoubleSpinBox*>();
-                state.counters["tolerance_edit_ms"] =
-                    1e3 * meanSeconds(20, dialog, [&](int i) {
-                        tolerance->setValue(i % 2 ? 1e-6 : 2e-3);
-                    });
+                state.counters["tolerance_edit_ms"] = 1e3 * meanSeconds(20, dialog, [&](int i) {
+                                                          tolerance->setValue(i % 2 ? 1e-6 : 2e-3);
+                                                      });
                 auto* scope = dialog->findChild<QComboBox*>();
                 state.counters["scope_change_ms"] = 1e3 * meanSeconds(4, dialog, [&](int i) {
-                    scope->setCurrentIndex(i % 2 ? 0 : 3);
-                });
+                                                        scope->setCurrentIndex(i % 2 ? 0 : 3);
+                                                    });
                 measureGraphs(state, dialog, 0);
             });
     }
@@ -150,21 +143,21 @@ void BM_EconomicAuditor(benchmark::State& state) {
         resetPeakResident();
         QElapsedTimer timer;
         timer.start();
-        insideModalDialog(
-            [&] { showEconomicBalanceAuditor(nullptr, std::move(rows)); },
-            [&](QDialog* dialog) {
-                paintNow(dialog);
-                state.SetIterationTime(seconds(timer));
-                const double added = residentBytes() - before;
-                state.counters["open_added_MB"] = added / 1e6;
-                state.counters["open_added_per_row_MB"] = added / 1e6 / state.counters["rows_MB"];
-                auto* tolerance = dialog->findChild<QDoubleSpinBox*>();
-                state.counters["tolerance_edit_ms"] =
-                    1e3 * meanSeconds(10, dialog, [&](int i) {
-                        tolerance->setValue(i % 2 ? 1e-6 : 2e-3);
-                    });
-                measureGraphs(state, dialog, 1);
-            });
+        insideModalDialog([&] { showEconomicBalanceAuditor(nullptr, std::move(rows)); },
+                          [&](QDialog* dialog) {
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                              const double added = residentBytes() - before;
+                              state.counters["open_added_MB"] = added / 1e6;
+                              state.counters["open_added_per_row_MB"] =
+                                  added / 1e6 / state.counters["rows_MB"];
+                              auto* tolerance = dialog->findChild<QDoubleSpinBox*>();
+                              state.counters["tolerance_edit_ms"] =
+                                  1e3 * meanSeconds(10, dialog, [&](int i) {
+                                      tolerance->setValue(i % 2 ? 1e-6 : 2e-3);
+                                  });
+                              measureGraphs(state, dialog, 1);
+                          });
     }
 }
 
@@ -179,8 +172,9 @@ void BM_EnergyAuditPdf(benchmark::State& state) {
                 const QAbstractItemModel* table = dialog->findChild<QTableView*>()->model();
                 AuditPdfContent content;
                 content.title = "Energy audit [kWh]";
-                content.subtitle = dialog->findChildren<QLabel*>()[0]->text() + "\nEntire network | " +
-                                   dialog->findChildren<QLabel*>()[1]->text() + " | Tolerance: 1e-06";
+                content.subtitle =
+                    dialog->findChildren<QLabel*>()[0]->text() + "\nEntire network | " +
+                    dialog->findChildren<QLabel*>()[1]->text() + " | Tolerance: 1e-06";
                 content.table = table;
                 content.rows.resize(static_cast<std::size_t>(table->rowCount()));
                 std::iota(content.rows.begin(), content.rows.end(), 0);
@@ -207,29 +201,29 @@ void BM_EnergyAuditPdf(benchmark::State& state) {
 
 } // namespace
 
-#define EZU_AUDIT_BENCHMARKS(hubs, intervals)                                                     \
-    BENCHMARK(BM_BuildEnergyBalanceAudit)                                                         \
-        ->Args({hubs, intervals})                                                                 \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->Iterations(1);                                                                          \
-    BENCHMARK(BM_BuildEconomicBalanceAudit)                                                       \
-        ->Args({hubs, intervals})                                                                 \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->Iterations(1);                                                                          \
-    BENCHMARK(BM_EnergyAuditor)                                                                   \
-        ->Args({hubs, intervals})                                                                 \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->UseManualTime()                                                                         \
-        ->Iterations(2);                                                                          \
-    BENCHMARK(BM_EconomicAuditor)                                                                 \
-        ->Args({hubs, intervals})                                                                 \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->UseManualTime()                                                                         \
-        ->Iterations(1);                                                                          \
-    BENCHMARK(BM_EnergyAuditPdf)                                                                  \
-        ->Args({hubs, intervals})                                                                 \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->UseManualTime()                                                                         \
+#define EZU_AUDIT_BENCHMARKS(hubs, intervals)                                                      \
+    BENCHMARK(BM_BuildEnergyBalanceAudit)                                                          \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(1);                                                                           \
+    BENCHMARK(BM_BuildEconomicBalanceAudit)                                                        \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(1);                                                                           \
+    BENCHMARK(BM_EnergyAuditor)                                                                    \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(2);                                                                           \
+    BENCHMARK(BM_EconomicAuditor)                                                                  \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(1);                                                                           \
+    BENCHMARK(BM_EnergyAuditPdf)                                                                   \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
         ->Iterations(1)
 
 EZU_AUDIT_BENCHMARKS(8, 10000);

@@ -23,14 +23,8 @@ namespace {
 
 using view_bench::insideModalDialog;
 using view_bench::paintNow;
-
-SyntheticRunShape shapeOf(const benchmark::State& state) {
-    return {static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))};
-}
-
-double seconds(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
-}
+using view_bench::seconds;
+using view_bench::shapeOf;
 
 // `count` diagnostics spread over the run: one in ten a warning, one in a hundred critical.
 void fillEventLog(int count, double duration) {
@@ -41,9 +35,8 @@ void fillEventLog(int count, double duration) {
         const int level = i % 100 == 0 ? 2 : i % 10 == 0 ? 1 : 0;
         char time[32];
         std::snprintf(time, sizeof time, "%.3f", duration * i / count);
-        g_eventLog.push_back(std::string("t=") + time + " h | " + severities[level] +
-                             " | HUB" + std::to_string(i % 32 + 1) +
-                             " dispatch note " + std::to_string(i));
+        g_eventLog.push_back(std::string("t=") + time + " h | " + severities[level] + " | HUB" +
+                             std::to_string(i % 32 + 1) + " dispatch note " + std::to_string(i));
     }
 }
 
@@ -67,18 +60,19 @@ void BM_EventTimelineOpen(benchmark::State& state) {
 void BM_EventTimelineFilter(benchmark::State& state) {
     view_bench::useRun(shapeOf(state));
     fillEventLog(static_cast<int>(state.range(2)), g_configuration.duration);
-    insideModalDialog([] { eventTimelineDialog(nullptr); }, [&](QDialog* dialog) {
-        auto* filter = dialog->findChild<QComboBox*>();
-        int next = 0;
-        for (auto _ : state) {
-            next = (next + 1) % 3;
-            QElapsedTimer timer;
-            timer.start();
-            filter->setCurrentIndex(next);
-            paintNow(dialog);
-            state.SetIterationTime(seconds(timer));
-        }
-    });
+    insideModalDialog([] { eventTimelineDialog(nullptr); },
+                      [&](QDialog* dialog) {
+                          auto* filter = dialog->findChild<QComboBox*>();
+                          int next = 0;
+                          for (auto _ : state) {
+                              next = (next + 1) % 3;
+                              QElapsedTimer timer;
+                              timer.start();
+                              filter->setCurrentIndex(next);
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                          }
+                      });
 }
 
 // The calls to the results that one Analyze makes.
@@ -101,45 +95,47 @@ void BM_HealthResultsCalls(benchmark::State& state) {
 void BM_HealthAnalyze(benchmark::State& state) {
     view_bench::useRun(shapeOf(state));
     healthResultsCalls();
-    insideModalDialog([] { networkHealthDialog(nullptr); }, [&](QDialog* dialog) {
-        QPushButton* analyze = nullptr;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == "Analyze") {
-                analyze = button;
-            }
-        }
-        for (auto _ : state) {
-            QElapsedTimer timer;
-            timer.start();
-            analyze->click();
-            paintNow(dialog);
-            state.SetIterationTime(seconds(timer));
-        }
-        state.counters["findings"] = dialog->findChild<QTableWidget*>()->rowCount();
-    });
+    insideModalDialog([] { networkHealthDialog(nullptr); },
+                      [&](QDialog* dialog) {
+                          QPushButton* analyze = nullptr;
+                          for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                              if (button->text() == "Analyze") {
+                                  analyze = button;
+                              }
+                          }
+                          for (auto _ : state) {
+                              QElapsedTimer timer;
+                              timer.start();
+                              analyze->click();
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                          }
+                          state.counters["findings"] =
+                              dialog->findChild<QTableWidget*>()->rowCount();
+                      });
 }
 
 } // namespace
 
-#define EZU_TIMELINE_HEALTH_BENCHMARKS(hubs, intervals)                                           \
-    BENCHMARK(BM_EventTimelineOpen)                                                               \
-        ->Args({hubs, intervals, 100000})                                                         \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->UseManualTime()                                                                         \
-        ->Iterations(3);                                                                          \
-    BENCHMARK(BM_EventTimelineFilter)                                                             \
-        ->Args({hubs, intervals, 100000})                                                         \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->UseManualTime()                                                                         \
-        ->Iterations(6);                                                                          \
-    BENCHMARK(BM_HealthResultsCalls)                                                              \
-        ->Args({hubs, intervals})                                                                 \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->Iterations(3);                                                                          \
-    BENCHMARK(BM_HealthAnalyze)                                                                   \
-        ->Args({hubs, intervals})                                                                 \
-        ->Unit(benchmark::kMillisecond)                                                           \
-        ->UseManualTime()                                                                         \
+#define EZU_TIMELINE_HEALTH_BENCHMARKS(hubs, intervals)                                            \
+    BENCHMARK(BM_EventTimelineOpen)                                                                \
+        ->Args({hubs, intervals, 100000})                                                          \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(3);                                                                           \
+    BENCHMARK(BM_EventTimelineFilter)                                                              \
+        ->Args({hubs, intervals, 100000})                                                          \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(6);                                                                           \
+    BENCHMARK(BM_HealthResultsCalls)                                                               \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(3);                                                                           \
+    BENCHMARK(BM_HealthAnalyze)                                                                    \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
         ->Iterations(3)
 
 EZU_TIMELINE_HEALTH_BENCHMARKS(8, 10000);

@@ -38,6 +38,15 @@ inline void paintNow(QWidget* widget) {
     QCoreApplication::processEvents();
 }
 
+// The shape of arguments 0 and 1 (HUBs, intervals), five resources of each kind per HUB.
+inline SyntheticRunShape shapeOf(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))};
+}
+
+inline double seconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+}
+
 inline void useRun(const SyntheticRunShape& wanted) {
     static SyntheticRunShape current{0, 0, 0};
     if (!(current == wanted)) {

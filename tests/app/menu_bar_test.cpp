@@ -90,11 +90,11 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
     results << "Generate All"
             << "  Power (off)";
     EXPECT_EQ(describeMenu(window, "Results"), results);
-    EXPECT_EQ(describeMenu(window, "Tools"),
-              QStringList({"Network Health and Diagnostics...",
-                           "Energy Balance and Conservation Auditor...",
-                           "Economic Balance Auditor...", "Stability", "  Graphs...",
-                           "  Reports... (off)"}));
+    EXPECT_EQ(
+        describeMenu(window, "Tools"),
+        QStringList({"Network Health and Diagnostics...",
+                     "Energy Balance and Conservation Auditor...", "Economic Balance Auditor...",
+                     "Stability", "  Graphs...", "  Reports... (off)"}));
     EXPECT_EQ(
         describeMenu(window, "Help"),
         QStringList({"EZU Documentation...", "Getting Started...", "Example Scenario Library...",

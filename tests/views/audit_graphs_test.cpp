@@ -1,4 +1,5 @@
 #include "app/gui_test_support.h"
+#include "modal_check.h"
 #include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "views/audit_chart.h"
@@ -57,7 +58,7 @@ int pdfPages(const std::string& file) {
     const std::string info = runPdfTool("pdfinfo", file).output;
     std::smatch match;
     return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1])
-                                                                           : -1;
+                                                                          : -1;
 }
 
 // The text of each page without blanks (the layout mode spaces text by its position).
@@ -91,7 +92,9 @@ TEST(AuditChartTest, AxesFollowTheSamplesTheToleranceAndTheirEdgeCases) {
         {"constant 0", {{0, 0}, {1, 0}}, -1, {0, 1, -0.1, 0.1, true}},
         {"constant 5", {{0, 5}, {1, 5}}, -1, {0, 1, 4.5, 5.5, true}},
         {"a single interval", {{2, 3}}, -1, {1.5, 2.5, 2.5, 3.5, true}},
-        {"residuals inside the tolerance", {{0, 1e-8}, {1, -1e-8}}, 1e-6,
+        {"residuals inside the tolerance",
+         {{0, 1e-8}, {1, -1e-8}},
+         1e-6,
          {0, 1, -1.2e-6, 1.2e-6, true}},
         {"lower bound exactly 0 stays", {{0, 0}, {4, 10}}, -1, {0, 4, 0, 11, true}},
         {"nothing finite", {{NAN, NAN}}, -1, {0, 0, 0, 0, false}},
@@ -124,10 +127,10 @@ TEST(AuditChartTest, SamplesComeFromRawNumbersOrTextAndAnythingElseBreaksTheCurv
     EXPECT_TRUE(std::isnan(chart.samples[4].x()));
 
     // A raw number wins over the text that shows it rounded.
-    ReadOnlyTableModel raw({{"Time [h]", [](int) { return QString("0.3333"); },
-                             [](int) { return QVariant(1.0 / 3.0); }},
-                            {"V", [](int) { return QString("N/A"); },
-                             [](int) { return QVariant(NAN); }}});
+    ReadOnlyTableModel raw(
+        {{"Time [h]", [](int) { return QString("0.3333"); },
+          [](int) { return QVariant(1.0 / 3.0); }},
+         {"V", [](int) { return QString("N/A"); }, [](int) { return QVariant(NAN); }}});
     raw.setRows(1);
     EXPECT_EQ(auditChartOf(raw, {0}, 0, "", -1).samples[0], QPointF(1.0 / 3.0, 1.0 / 3.0));
     EXPECT_TRUE(std::isnan(auditChartOf(raw, {0}, 1, "", -1).samples[0].y()));
@@ -156,15 +159,16 @@ int pixelsOf(const QImage& image, const QColor& colour, const QRect& area) {
 
 TEST(AuditChartTest, GapsAreNotJoinedAndToleranceLinesAreDrawn) {
     // Plot area 790 x 340 from (85, 35): time 0 maps to x 85, time 2 to x 875.
-    const QImage broken =
-        paint(chartOf({{0, 0}, {0.5, 0}, {NAN, NAN}, {1.5, 0}, {2, 0}}, 1.0), AuditChartDetail::Full);
+    const QImage broken = paint(chartOf({{0, 0}, {0.5, 0}, {NAN, NAN}, {1.5, 0}, {2, 0}}, 1.0),
+                                AuditChartDetail::Full);
     const int y = 35 + 170; // value 0 lies in the middle of the symmetric range
     EXPECT_GT(pixelsOf(broken, kCurve, QRect(150, y - 2, 20, 5)), 0);
     EXPECT_EQ(pixelsOf(broken, kCurve, QRect(440, y - 2, 20, 5)), 0);
     EXPECT_GT(pixelsOf(broken, kCurve, QRect(700, y - 2, 20, 5)), 0);
     EXPECT_GT(pixelsOf(broken, kTolerance, QRect(85, 35, 790, 340)), 1000);
 
-    const QImage joined = paint(chartOf({{0, 0}, {0.5, 0}, {1.5, 0}, {2, 0}}), AuditChartDetail::Full);
+    const QImage joined =
+        paint(chartOf({{0, 0}, {0.5, 0}, {1.5, 0}, {2, 0}}), AuditChartDetail::Full);
     EXPECT_GT(pixelsOf(joined, kCurve, QRect(440, y - 2, 20, 5)), 0);
     EXPECT_EQ(pixelsOf(joined, kTolerance, QRect(85, 35, 790, 340)), 0);
 
@@ -177,7 +181,8 @@ TEST(AuditChartTest, GapsAreNotJoinedAndToleranceLinesAreDrawn) {
 TEST(AuditChartTest, PixelDetailLooksLikeTheFullChart) {
     std::vector<QPointF> samples;
     for (int i = 0; i < 20000; ++i) {
-        samples.emplace_back(i * 0.25, i == 5000 ? NAN : std::sin(i * 0.002) + 0.3 * std::sin(i * 1.7));
+        samples.emplace_back(i * 0.25,
+                             i == 5000 ? NAN : std::sin(i * 0.002) + 0.3 * std::sin(i * 1.7));
     }
     const QImage full = paint(chartOf(samples, 0.5), AuditChartDetail::Full);
     const QImage pixels = paint(chartOf(samples, 0.5), AuditChartDetail::Pixels);
@@ -232,8 +237,8 @@ std::unique_ptr<QStandardItemModel> numberedTable(int rows, int columns) {
 TEST_F(AuditPdfTest, EveryColumnStartsOnANewPageOf32Lines) {
     const auto table = numberedTable(33, 4);
     const std::string path = file("Audit.pdf");
-    const AuditPdfOutcome outcome = saveAuditPdf(QString::fromStdString(path),
-                                                 content(*table, 1, 3), always());
+    const AuditPdfOutcome outcome =
+        saveAuditPdf(QString::fromStdString(path), content(*table, 1, 3), always());
     ASSERT_EQ(outcome.result, AuditPdfResult::Written);
     ASSERT_TRUE(outcome.save.saved());
     EXPECT_EQ(runPdfTool("qpdf --check", path).exitCode, 0);
@@ -250,8 +255,7 @@ TEST_F(AuditPdfTest, EveryColumnStartsOnANewPageOf32Lines) {
     EXPECT_NE(pages[0].find("Col3"), std::string::npos); // chart title
     for (std::size_t p = 1; p < pages.size(); ++p) {
         EXPECT_NE(pages[p].find("OrvalendrixVelquoranv2.6.01_demo"), std::string::npos) << p;
-        EXPECT_NE(pages[p].find("Entirenetwork|Summary|Tolerance:1e-06"), std::string::npos)
-            << p;
+        EXPECT_NE(pages[p].find("Entirenetwork|Summary|Tolerance:1e-06"), std::string::npos) << p;
     }
     EXPECT_NE(pages[1].find("Col1|\n"), std::string::npos);
     EXPECT_EQ(countOf(pages[1], "h|"), 32);
@@ -333,18 +337,9 @@ class AuditGraphsDialogTest : public GuiFixture {
 protected:
     // Runs the dialog, hands it to `check` and closes it.
     DialogScript open(const QAbstractItemModel& table, const AuditGraphSpec& spec,
-                      std::function<void(QDialog*)> check,
-                      std::vector<DialogScript::Step> nested = {}) {
-        DialogScript script;
-        script.then([check](QWidget* dialog) {
-            check(static_cast<QDialog*>(dialog));
-            static_cast<QDialog*>(dialog)->reject();
-        });
-        for (auto& step : nested) {
-            script.then(std::move(step));
-        }
-        script.run([&] { auditGraphsDialog(nullptr, &table, "Energy audit [kWh]", "sub", spec); });
-        return script;
+                      std::function<void(QDialog*)> check) {
+        return checkModalDialog(
+            [&] { auditGraphsDialog(nullptr, &table, "Energy audit [kWh]", "sub", spec); }, check);
     }
 
     QTemporaryDir folder;
@@ -354,7 +349,9 @@ TEST_F(AuditGraphsDialogTest, AnEmptyTableIsRefused) {
     const auto table = numberedTable(0, 3);
     DialogScript script;
     script.then(pressButton(QMessageBox::Ok));
-    script.run([&] { auditGraphsDialog(nullptr, table.get(), "Energy audit [kWh]", "", {1, 2, 2}); });
+    script.run([&] {
+        auditGraphsDialog(nullptr, table.get(), "Energy audit [kWh]", "", {1, 2, 2});
+    });
     EXPECT_EQ(script.titles(), QStringList({"Energy audit [kWh]"}));
     EXPECT_EQ(script.texts(), QStringList({"No completed audit data."}));
 }
@@ -450,8 +447,8 @@ protected:
 TEST_F(AuditPdfExportTest, TheQuestionNamesTheFinalFile) {
     writeFile("Audit.pdf", "keep me");
     // "Audit" typed: the question names Audit.pdf; No keeps the file.
-    DialogScript script = exportWith(
-        {acceptFileDialog(path("Audit")), pressButton(QMessageBox::No), rejectDialog()});
+    DialogScript script =
+        exportWith({acceptFileDialog(path("Audit")), pressButton(QMessageBox::No), rejectDialog()});
     ASSERT_EQ(script.titles().size(), 3);
     EXPECT_EQ(script.titles()[0], "Energy audit [kWh]");
     EXPECT_TRUE(script.texts()[1].contains("Audit.pdf")) << script.texts()[1].toStdString();

@@ -1,5 +1,6 @@
 #include "app/gui_test_support.h"
 #include "bench/synthetic_results.h"
+#include "modal_check.h"
 #include "views/common/read_only_table_model.h"
 #include "views/economic_balance_auditor.h"
 #include "views/energy_balance_auditor.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-EnergyAuditRow energyRow(double time, int hub, double residual, std::vector<double> batteries = {}) {
+EnergyAuditRow energyRow(double time, int hub, double residual,
+                         std::vector<double> batteries = {}) {
     EnergyAuditRow row;
     row.time = time;
     row.hub = hub;
@@ -86,16 +88,31 @@ TEST(EnergyAuditCountsTest, ToleranceScopeAndMergingAsTheAuditorReadsThem) {
         EnergyAuditViolations expected;
     };
     const Case cases[] = {
-        {"exactly the tolerance is no violation", {energyRow(0, 0, 1e-6, {-1e-6})}, -1, 1e-6,
+        {"exactly the tolerance is no violation",
+         {energyRow(0, 0, 1e-6, {-1e-6})},
+         -1,
+         1e-6,
          {0, 0, 0}},
         {"just above is one", {energyRow(0, 0, 1.5e-6, {-1.5e-6})}, -1, 1e-6, {1, 1, 1}},
         {"HUB residuals that cancel in the network",
-         {energyRow(0, 0, 1e-3), energyRow(0, 1, -1e-3)}, -1, 1e-6, {0, 2, 0}},
-        {"the same in HUB scope", {energyRow(0, 0, 1e-3), energyRow(0, 1, -1e-3)}, 1, 1e-6,
+         {energyRow(0, 0, 1e-3), energyRow(0, 1, -1e-3)},
+         -1,
+         1e-6,
+         {0, 2, 0}},
+        {"the same in HUB scope",
+         {energyRow(0, 0, 1e-3), energyRow(0, 1, -1e-3)},
+         1,
+         1e-6,
          {1, 1, 0}},
         {"tolerance 0 flags every nonzero residual",
-         {energyRow(0, 0, 1e-15, {0.0, 1e-15}), energyRow(1, 0, 0.0)}, -1, 0.0, {1, 1, 1}},
-        {"non-finite residuals are violations", {energyRow(0, 0, nan, {INFINITY})}, -1, 100.0,
+         {energyRow(0, 0, 1e-15, {0.0, 1e-15}), energyRow(1, 0, 0.0)},
+         -1,
+         0.0,
+         {1, 1, 1}},
+        {"non-finite residuals are violations",
+         {energyRow(0, 0, nan, {INFINITY})},
+         -1,
+         100.0,
          {0, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -150,16 +167,8 @@ protected:
     DialogScript open(std::vector<EnergyAuditRow> rows, int hubs,
                       std::function<void(QDialog*)> check,
                       std::vector<DialogScript::Step> nested = {}) {
-        DialogScript script;
-        script.then([check](QWidget* dialog) {
-            check(static_cast<QDialog*>(dialog));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        for (auto& step : nested) {
-            script.then(std::move(step));
-        }
-        script.run([&] { showEnergyBalanceAuditor(nullptr, std::move(rows), hubs); });
-        return script;
+        return checkModalDialog([&] { showEnergyBalanceAuditor(nullptr, std::move(rows), hubs); },
+                                check, std::move(nested));
     }
 };
 
@@ -172,9 +181,8 @@ TEST_F(EnergyAuditorTest, ToleranceEditsChangeOnlyTheSummary) {
         const QAbstractItemModel* model = dialog->findChild<QTableView*>()->model();
         EXPECT_EQ(headers(model),
                   QStringList({"Time [h]", "Supply", "Served terminal", "Consumer loss",
-                               "Storage change", "Storage loss", "Sinker", "Sinker loss",
-                               "Imports", "Exports", "Line loss", "Residual surplus",
-                               "Balance residual"}));
+                               "Storage change", "Storage loss", "Sinker", "Sinker loss", "Imports",
+                               "Exports", "Line loss", "Residual surplus", "Balance residual"}));
         ASSERT_EQ(model->rowCount(), 2);
         EXPECT_EQ(cell(model, 1, 0), "0.25");
         EXPECT_EQ(cell(model, 1, 1), "21");
@@ -201,8 +209,8 @@ TEST_F(EnergyAuditorTest, ToleranceEditsChangeOnlyTheSummary) {
 }
 
 TEST_F(EnergyAuditorTest, ScopeChoosesTheRowsOfOneHubOrTheNetwork) {
-    std::vector<EnergyAuditRow> rows = {energyRow(0, 0, 1), energyRow(0, 1, -1),
-                                        energyRow(1, 0, 0), energyRow(1, 1, 0)};
+    std::vector<EnergyAuditRow> rows = {energyRow(0, 0, 1), energyRow(0, 1, -1), energyRow(1, 0, 0),
+                                        energyRow(1, 1, 0)};
     open(rows, 3, [](QDialog* dialog) {
         auto* scope = dialog->findChild<QComboBox*>();
         ASSERT_EQ(scope->count(), 4);
@@ -222,13 +230,16 @@ TEST_F(EnergyAuditorTest, ScopeChoosesTheRowsOfOneHubOrTheNetwork) {
 }
 
 TEST_F(EnergyAuditorTest, WithoutRowsTheTableStaysEmptyAndTheGraphsRefuse) {
-    DialogScript script = open({}, 1, [](QDialog* dialog) {
-        EXPECT_EQ(dialog->findChild<QTableView*>()->model()->rowCount(), 0);
-        EXPECT_NE(labelStarting(dialog, "No complete auditable trace available."), nullptr);
-        dialog->findChild<QDoubleSpinBox*>()->setValue(1);
-        EXPECT_NE(labelStarting(dialog, "No complete auditable trace available."), nullptr);
-        click(dialog, "Graphs and PDF...");
-    }, {pressButton(QMessageBox::Ok)});
+    DialogScript script = open(
+        {}, 1,
+        [](QDialog* dialog) {
+            EXPECT_EQ(dialog->findChild<QTableView*>()->model()->rowCount(), 0);
+            EXPECT_NE(labelStarting(dialog, "No complete auditable trace available."), nullptr);
+            dialog->findChild<QDoubleSpinBox*>()->setValue(1);
+            EXPECT_NE(labelStarting(dialog, "No complete auditable trace available."), nullptr);
+            click(dialog, "Graphs and PDF...");
+        },
+        {pressButton(QMessageBox::Ok)});
     ASSERT_GE(script.titles().size(), 2);
     EXPECT_EQ(script.titles()[1], "Energy audit [kWh]");
     EXPECT_EQ(script.texts()[1], "No completed audit data.");
@@ -259,15 +270,13 @@ TEST_F(EnergyAuditorTest, GraphsGetTheTableTheSubtitleAndTheResidualColumn) {
 
 TEST_F(EnergyAuditorTest, TheMenuCommandAuditsTheRecordedRun) {
     fillSyntheticRun({2, 1, 6, 0.5});
-    DialogScript script;
     int rows = -1;
     int scopes = 0;
-    script.then([&](QWidget* dialog) {
-        rows = dialog->findChild<QTableView*>()->model()->rowCount();
-        scopes = dialog->findChild<QComboBox*>()->count();
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    script.run([] { energyBalanceAuditor(nullptr); });
+    checkModalDialog([] { energyBalanceAuditor(nullptr); },
+                     [&](QDialog* dialog) {
+                         rows = dialog->findChild<QTableView*>()->model()->rowCount();
+                         scopes = dialog->findChild<QComboBox*>()->count();
+                     });
     EXPECT_EQ(rows, 6);
     EXPECT_EQ(scopes, 3);
 }
@@ -300,12 +309,14 @@ TEST(EconomicAuditStatusTest, OnlyCheckedRowsAboveTheToleranceAreViolations) {
 
 TEST(EconomicAuditStatusTest, AccountsComeInTheOrderOfFirstAppearance) {
     const std::vector<EconomicAuditRow> rows = {
-        economicRow(0, "Battery inventory / HUB 1 / B1", 0, true), economicRow(0, "Bills", 0, true),
-        economicRow(1, "Battery inventory / HUB 1 / B1", 0, true), economicRow(1, "Bills", 0, true),
-        economicRow(2, "Late", 0, false), economicRow(2, "Bills", 0, true)};
+        economicRow(0, "Battery inventory / HUB 1 / B1", 0, true),
+        economicRow(0, "Bills", 0, true),
+        economicRow(1, "Battery inventory / HUB 1 / B1", 0, true),
+        economicRow(1, "Bills", 0, true),
+        economicRow(2, "Late", 0, false),
+        economicRow(2, "Bills", 0, true)};
     const AuditGroups accounts = economicAuditAccounts(rows);
-    EXPECT_EQ(accounts.texts,
-              QStringList({"Battery inventory / HUB 1 / B1", "Bills", "Late"}));
+    EXPECT_EQ(accounts.texts, QStringList({"Battery inventory / HUB 1 / B1", "Bills", "Late"}));
     EXPECT_EQ(accounts.rowsOf(0), std::vector<int>({0, 2}));
     EXPECT_EQ(accounts.rowsOf(1), std::vector<int>({1, 3, 5}));
     EXPECT_EQ(accounts.rowsOf(2), std::vector<int>({4}));
@@ -315,16 +326,8 @@ class EconomicAuditorTest : public GuiFixture {
 protected:
     DialogScript open(std::vector<EconomicAuditRow> rows, std::function<void(QDialog*)> check,
                       std::vector<DialogScript::Step> nested = {}) {
-        DialogScript script;
-        script.then([check](QWidget* dialog) {
-            check(static_cast<QDialog*>(dialog));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        for (auto& step : nested) {
-            script.then(std::move(step));
-        }
-        script.run([&] { showEconomicBalanceAuditor(nullptr, std::move(rows)); });
-        return script;
+        return checkModalDialog([&] { showEconomicBalanceAuditor(nullptr, std::move(rows)); },
+                                check, std::move(nested));
     }
 };
 
@@ -370,11 +373,14 @@ TEST_F(EconomicAuditorTest, RaisingTheToleranceTurnsReviewIntoWithinTolerance) {
 }
 
 TEST_F(EconomicAuditorTest, WithoutRowsTheSummarySaysSoAndTheGraphsRefuse) {
-    DialogScript script = open({}, [](QDialog* dialog) {
-        EXPECT_NE(labelStarting(dialog, "No complete auditable economic history available."),
-                  nullptr);
-        click(dialog, "Graphs and PDF...");
-    }, {pressButton(QMessageBox::Ok)});
+    DialogScript script = open(
+        {},
+        [](QDialog* dialog) {
+            EXPECT_NE(labelStarting(dialog, "No complete auditable economic history available."),
+                      nullptr);
+            click(dialog, "Graphs and PDF...");
+        },
+        {pressButton(QMessageBox::Ok)});
     ASSERT_GE(script.titles().size(), 2);
     EXPECT_EQ(script.titles()[1], "Economic audit [EUR]");
     EXPECT_EQ(script.texts()[1], "No completed audit data.");

@@ -1,6 +1,7 @@
 #include "app/gui_test_support.h"
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
+#include "modal_check.h"
 #include "views/event_timeline_dialog.h"
 
 #include <QAbstractItemModel>
@@ -79,13 +80,7 @@ protected:
 
     // Opens the dialog, hands it to `check` and closes it.
     void open(const std::function<void(QDialog*)>& check) {
-        DialogScript script;
-        script.then([&](QWidget* dialog) {
-            check(static_cast<QDialog*>(dialog));
-            static_cast<QDialog*>(dialog)->reject();
-        });
-        script.run([] { eventTimelineDialog(nullptr); });
-        EXPECT_TRUE(script.allStepsDone());
+        EXPECT_TRUE(checkModalDialog([] { eventTimelineDialog(nullptr); }, check).allStepsDone());
     }
 
     static QGraphicsScene* sceneOf(QDialog* dialog) {
@@ -114,9 +109,8 @@ protected:
                 found.push_back(dot);
             }
         }
-        std::sort(found.begin(), found.end(), [](auto* a, auto* b) {
-            return a->rect().left() < b->rect().left();
-        });
+        std::sort(found.begin(), found.end(),
+                  [](auto* a, auto* b) { return a->rect().left() < b->rect().left(); });
         return found;
     }
 
@@ -137,7 +131,7 @@ TEST_F(EventTimelineTest, ScheduleLanesAreStepFunctionsFromTimeZeroToTheDuration
     schedule(0, EntityKinds::BStorage, 0, {{6, 80}});
     schedule(1, EntityKinds::Provider, 0, {{0, 50}, {24, 70}, {30, 20}});
     schedule(1, EntityKinds::BStorage, 0, {{0, 10}}, false); // disabled: no lane
-    schedule(1, EntityKinds::ExternalProvider, 0, {});        // no steps: no lane
+    schedule(1, EntityKinds::ExternalProvider, 0, {});       // no steps: no lane
     open([](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Graphical Event Timeline");
         const std::vector<Segment> found = segments(dialog);

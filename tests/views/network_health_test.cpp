@@ -2,6 +2,7 @@
 #include "bench/synthetic_results.h"
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
+#include "modal_check.h"
 #include "results/result_store.h"
 #include "views/network_health_dialog.h"
 
@@ -130,20 +131,19 @@ TEST_F(RecordedHealthTest, EveryOperationalRuleAtItsThreshold) {
     thresholds.lowUtilization = 10.0;
     thresholds.lossShare = 3.5;
     const std::vector<DiagnosticFinding> findings = screenNetworkHealth(thresholds);
-    EXPECT_EQ(
-        rows(findings),
-        QStringList({
-            "Operational | Warning | HUB 1 \u2192 HUB 2 | Peak utilization 90%; threshold "
-            "duration 0.5 h",
-            "Operational | Warning | HUB 2 \u2192 HUB 1 | Unavailable for 0.5 h",
-            "Operational | Info | Inter-HUB lines | 0.81 kWh lost; 3% of sent energy",
-            "Operational | Critical | HUB 2 | 1 kWh unserved",
-            "Operational | Warning | HUB 1 / HUB1_Bat1 | Low SOC for 0.5 h",
-            "Operational | Info | HUB 1 / HUB1_Sink1 | 1 kWh absorbed",
-            "Operational | Info | HUB 2 / HUB2_Sink1 | Peak / configured limit: 0%",
-            "Operational | Info | External procurement | 10 kWh; 25% of internal generation "
-            "plus imports",
-        }));
+    EXPECT_EQ(rows(findings),
+              QStringList({
+                  "Operational | Warning | HUB 1 \u2192 HUB 2 | Peak utilization 90%; threshold "
+                  "duration 0.5 h",
+                  "Operational | Warning | HUB 2 \u2192 HUB 1 | Unavailable for 0.5 h",
+                  "Operational | Info | Inter-HUB lines | 0.81 kWh lost; 3% of sent energy",
+                  "Operational | Critical | HUB 2 | 1 kWh unserved",
+                  "Operational | Warning | HUB 1 / HUB1_Bat1 | Low SOC for 0.5 h",
+                  "Operational | Info | HUB 1 / HUB1_Sink1 | 1 kWh absorbed",
+                  "Operational | Info | HUB 2 / HUB2_Sink1 | Peak / configured limit: 0%",
+                  "Operational | Info | External procurement | 10 kWh; 25% of internal generation "
+                  "plus imports",
+              }));
     // The Sinker of HUB 1 peaked at 2 of 20 kW: exactly 10 %, not below.
     EXPECT_EQ(findings[2].interpretation,
               "Includes all recorded hops; excludes local resource links.");
@@ -182,7 +182,8 @@ TEST_F(RecordedHealthTest, StabilityFactorsBelowTheThresholdAreReportedOnceEach)
     for (const DiagnosticFinding& f : screenNetworkHealth(thresholds)) {
         if (f.observation.startsWith("Minimum ")) {
             components << f.component;
-            EXPECT_TRUE(f.observation.contains("; first 0 h; total ")) << f.observation.toStdString();
+            EXPECT_TRUE(f.observation.contains("; first 0 h; total "))
+                << f.observation.toStdString();
         }
     }
     // Group 3 repeats the other factors; only its GSF is screened.
@@ -200,50 +201,48 @@ TEST_F(RecordedHealthTest, ResultsThatDoNotMatchTheConfigurationSkipTheScreening
 }
 
 TEST_F(NetworkHealthTest, TheDialogScreensOnOpeningAndOnAnalyze) {
-    DialogScript script;
-    script.then([](QWidget* widget) {
-        auto* dialog = static_cast<QDialog*>(widget);
-        EXPECT_EQ(dialog->windowTitle(), "Network Health and Diagnostic Center");
-        EXPECT_EQ(dialog->size(), QSize(1150, 720));
-        auto* form = dialog->findChild<QFormLayout*>();
-        ASSERT_EQ(form->rowCount(), 5);
-        const QStringList labels = {"Line utilization warning",
-                                    "Inter-HUB loss / sent energy warning",
-                                    "Battery low SOC screening",
-                                    "Stability factor warning (percent of unity)",
-                                    "Low peak resource utilization"};
-        const double defaults[] = {90, 10, 25, 75, 10};
-        for (int row = 0; row < 5; ++row) {
-            auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
-            auto* box =
-                qobject_cast<QDoubleSpinBox*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
-            EXPECT_EQ(label->text(), labels[row]);
-            EXPECT_EQ(box->value(), defaults[row]);
-            EXPECT_EQ(box->suffix(), " %");
-            EXPECT_EQ(box->decimals(), 2);
-            EXPECT_EQ(box->maximum(), 100.0);
-        }
-        auto* table = dialog->findChild<QTableWidget*>();
-        ASSERT_EQ(table->columnCount(), 5);
-        EXPECT_EQ(table->horizontalHeaderItem(4)->text(), "Interpretation");
-        ASSERT_EQ(table->rowCount(), 1);
-        EXPECT_EQ(table->item(0, 3)->text(), "No completed simulation");
-        EXPECT_EQ(table->item(0, 4)->text(),
-                  "Run a successful simulation to enable operational diagnostics.");
-        // A change made while the dialog is open shows on Analyze, not before.
-        g_lines.clear();
-        EXPECT_EQ(table->rowCount(), 1);
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == "Analyze") {
-                button->click();
+    const DialogScript script = checkModalDialog(
+        [] { networkHealthDialog(nullptr); },
+        [](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Network Health and Diagnostic Center");
+            EXPECT_EQ(dialog->size(), QSize(1150, 720));
+            auto* form = dialog->findChild<QFormLayout*>();
+            ASSERT_EQ(form->rowCount(), 5);
+            const QStringList labels = {
+                "Line utilization warning", "Inter-HUB loss / sent energy warning",
+                "Battery low SOC screening", "Stability factor warning (percent of unity)",
+                "Low peak resource utilization"};
+            const double defaults[] = {90, 10, 25, 75, 10};
+            for (int row = 0; row < 5; ++row) {
+                auto* label =
+                    qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+                auto* box = qobject_cast<QDoubleSpinBox*>(
+                    form->itemAt(row, QFormLayout::FieldRole)->widget());
+                EXPECT_EQ(label->text(), labels[row]);
+                EXPECT_EQ(box->value(), defaults[row]);
+                EXPECT_EQ(box->suffix(), " %");
+                EXPECT_EQ(box->decimals(), 2);
+                EXPECT_EQ(box->maximum(), 100.0);
             }
-        }
-        EXPECT_EQ(table->rowCount(), 3);
-        EXPECT_EQ(table->item(0, 0)->text(), "Structural");
-        EXPECT_EQ(table->item(1, 2)->text(), "HUB 2");
-        dialog->accept();
-    });
-    script.run([] { networkHealthDialog(nullptr); });
+            auto* table = dialog->findChild<QTableWidget*>();
+            ASSERT_EQ(table->columnCount(), 5);
+            EXPECT_EQ(table->horizontalHeaderItem(4)->text(), "Interpretation");
+            ASSERT_EQ(table->rowCount(), 1);
+            EXPECT_EQ(table->item(0, 3)->text(), "No completed simulation");
+            EXPECT_EQ(table->item(0, 4)->text(),
+                      "Run a successful simulation to enable operational diagnostics.");
+            // A change made while the dialog is open shows on Analyze, not before.
+            g_lines.clear();
+            EXPECT_EQ(table->rowCount(), 1);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == "Analyze") {
+                    button->click();
+                }
+            }
+            EXPECT_EQ(table->rowCount(), 3);
+            EXPECT_EQ(table->item(0, 0)->text(), "Structural");
+            EXPECT_EQ(table->item(1, 2)->text(), "HUB 2");
+        });
     EXPECT_TRUE(script.allStepsDone());
 }
 

@@ -47,8 +47,7 @@ QVariant ReadOnlyTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant ReadOnlyTableModel::headerData(int section, Qt::Orientation orientation,
-                                        int role) const {
+QVariant ReadOnlyTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
         section < columnCount()) {
         return columns_[static_cast<std::size_t>(section)].header;

@@ -23,7 +23,7 @@ struct TableColumn {
     QString header;
     std::function<QString(int row)> text;
     std::function<QVariant(int row)> raw = nullptr; // empty: the cell has no raw value
-    bool textAsToolTip = false;           // the text is also the cell's tooltip
+    bool textAsToolTip = false;                     // the text is also the cell's tooltip
 };
 
 class ReadOnlyTableModel : public QAbstractTableModel {
