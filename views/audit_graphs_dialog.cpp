@@ -50,7 +50,7 @@ int currentColumn(const AuditGraphsState& state) {
 }
 
 bool grouped(const AuditGraphsState& state) {
-    return state.spec.groupColumn >= 0;
+    return state.graphSpec.groupColumn >= 0;
 }
 
 const std::vector<int>& currentRows(AuditGraphsState& state) {
@@ -70,7 +70,7 @@ const std::vector<int>& currentRows(AuditGraphsState& state) {
 AuditChart currentChart(AuditGraphsState& state) {
     const int column = currentColumn(state);
     return auditChartOf(*state.table, currentRows(state), column, state.groupBox->currentText(),
-                        toleranceLineValue(state.spec, column));
+                        toleranceLineValue(state.graphSpec, column));
 }
 
 void buildWidgets(QDialog& dialog, AuditGraphsState& state) {
@@ -82,11 +82,12 @@ void buildWidgets(QDialog& dialog, AuditGraphsState& state) {
     layout->addWidget(subtitle);
 
     state.columnBox = new QComboBox;
-    for (int column = state.spec.firstColumn; column <= state.spec.lastColumn; ++column) {
+    for (int column = state.graphSpec.firstColumn; column <= state.graphSpec.lastColumn; ++column) {
         state.columnBox->addItem(state.table->headerData(column, Qt::Horizontal).toString(),
                                  column);
     }
-    state.columnBox->setCurrentIndex(state.spec.preselectedColumn - state.spec.firstColumn);
+    state.columnBox->setCurrentIndex(state.graphSpec.preselectedColumn -
+                                     state.graphSpec.firstColumn);
     layout->addWidget(state.columnBox);
 
     state.groupBox = new QComboBox;
@@ -164,12 +165,14 @@ QPushButton* addAuditorButtons(QDialog& dialog, QVBoxLayout* layout) {
     return graphs;
 }
 
-double toleranceLineValue(const AuditGraphSpec& spec, int column) {
-    return column == spec.preselectedColumn && spec.groupColumn < 0 ? spec.tolerance : -1.0;
+double toleranceLineValue(const AuditGraphSpec& graphSpec, int column) {
+    return column == graphSpec.preselectedColumn && graphSpec.groupColumn < 0 ? graphSpec.tolerance
+                                                                              : -1.0;
 }
 
 void auditGraphsDialog(QWidget* parent, const QAbstractItemModel* table, const QString& title,
-                       const QString& subtitle, const AuditGraphSpec& spec, AuditGroups groups) {
+                       const QString& subtitle, const AuditGraphSpec& graphSpec,
+                       AuditGroups groups) {
     if (table->rowCount() == 0) {
         QMessageBox::information(parent, title, QStringLiteral("No completed audit data."));
         return;
@@ -179,7 +182,7 @@ void auditGraphsDialog(QWidget* parent, const QAbstractItemModel* table, const Q
     state.table = table;
     state.title = title;
     state.subtitle = subtitle;
-    state.spec = spec;
+    state.graphSpec = graphSpec;
     state.groups = std::move(groups);
     buildAuditGraphsDialog(dialog, state);
     dialog.exec();
@@ -188,7 +191,7 @@ void auditGraphsDialog(QWidget* parent, const QAbstractItemModel* table, const Q
 void buildAuditGraphsDialog(QDialog& dialog, AuditGraphsState& state) {
     state.dialog = &dialog;
     if (grouped(state) && !state.groups.rowsOf) {
-        state.groups = groupsOfColumn(*state.table, state.spec.groupColumn);
+        state.groups = groupsOfColumn(*state.table, state.graphSpec.groupColumn);
     }
     buildWidgets(dialog, state);
     renderAuditChart(state);
@@ -219,8 +222,8 @@ void exportAuditPdf(AuditGraphsState& state) {
     content.subtitle = state.subtitle;
     content.table = state.table;
     content.chart = currentChart(state);
-    content.firstColumn = state.spec.firstColumn;
-    content.lastColumn = state.spec.lastColumn;
+    content.firstColumn = state.graphSpec.firstColumn;
+    content.lastColumn = state.graphSpec.lastColumn;
     content.rows = currentRows(state);
     content.grouped = grouped(state);
     content.groupText = state.groupBox->currentText();

@@ -43,14 +43,14 @@ AuditGroups auditGroupsOf(QStringList texts, std::vector<std::uint32_t> groupOfR
 AuditGroups groupsOfColumn(const QAbstractItemModel& table, int column);
 
 // The tolerance for the preselected column of a table without groups; -1 (no lines) otherwise.
-double toleranceLineValue(const AuditGraphSpec& spec, int column);
+double toleranceLineValue(const AuditGraphSpec& graphSpec, int column);
 
 struct AuditGraphsState {
     QDialog* dialog = nullptr;
     const QAbstractItemModel* table = nullptr;
     QString title;
     QString subtitle;
-    AuditGraphSpec spec;
+    AuditGraphSpec graphSpec;
     AuditGroups groups;
     QComboBox* columnBox = nullptr;
     QComboBox* groupBox = nullptr; // hidden and empty without groups
@@ -68,10 +68,10 @@ QPushButton* addAuditorButtons(QDialog& dialog, QVBoxLayout* layout);
 // Runs the modal dialog; a table without rows gets the information "No completed audit data."
 // instead. `groups` may be left empty for a grouped table: they are then read from its column.
 void auditGraphsDialog(QWidget* parent, const QAbstractItemModel* table, const QString& title,
-                       const QString& subtitle, const AuditGraphSpec& spec,
+                       const QString& subtitle, const AuditGraphSpec& graphSpec,
                        AuditGroups groups = {});
 
-// Builds the widgets into `dialog` from the table, title, subtitle, spec and groups already in
+// Builds the widgets into `dialog` from the table, title, subtitle, graph choice and groups in
 // `state`, and draws the chart; auditGraphsDialog then runs it.
 void buildAuditGraphsDialog(QDialog& dialog, AuditGraphsState& state);
 

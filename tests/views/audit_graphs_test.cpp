@@ -336,10 +336,11 @@ TEST_F(AuditPdfTest, CancelledOrFailedExportsLeaveTheOldFile) {
 class AuditGraphsDialogTest : public GuiFixture {
 protected:
     // Runs the dialog, hands it to `check` and closes it.
-    DialogScript open(const QAbstractItemModel& table, const AuditGraphSpec& spec,
+    DialogScript open(const QAbstractItemModel& table, const AuditGraphSpec& graphSpec,
                       std::function<void(QDialog*)> check) {
         return checkModalDialog(
-            [&] { auditGraphsDialog(nullptr, &table, "Energy audit [kWh]", "sub", spec); }, check);
+            [&] { auditGraphsDialog(nullptr, &table, "Energy audit [kWh]", "sub", graphSpec); },
+            check);
     }
 
     QTemporaryDir folder;
@@ -414,7 +415,7 @@ protected:
         state.table = table.get();
         state.title = "Energy audit [kWh]";
         state.subtitle = "sub";
-        state.spec = {1, 2, 2, 1e-6, -1};
+        state.graphSpec = {1, 2, 2, 1e-6, -1};
         buildAuditGraphsDialog(dialog, state);
     }
 
