@@ -177,8 +177,9 @@ void auditGraphsDialog(QWidget* parent, const QAbstractItemModel* table, const Q
         QMessageBox::information(parent, title, QStringLiteral("No completed audit data."));
         return;
     }
-    QDialog dialog(parent);
+    // The state outlives the dialog, whose table model reads it.
     AuditGraphsState state;
+    QDialog dialog(parent);
     state.table = table;
     state.title = title;
     state.subtitle = subtitle;

@@ -189,8 +189,9 @@ void economicBalanceAuditor(QWidget* parent) {
 }
 
 void showEconomicBalanceAuditor(QWidget* parent, std::vector<EconomicAuditRow> rows) {
-    QDialog dialog(parent);
+    // The state outlives the dialog, whose table model reads it.
     EconomicAuditorState state;
+    QDialog dialog(parent);
     state.rows = std::move(rows);
     state.maximumResidual = maximumCheckedResidual(state.rows);
     state.dialog = &dialog;

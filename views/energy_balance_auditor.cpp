@@ -216,8 +216,9 @@ void energyBalanceAuditor(QWidget* parent) {
 }
 
 void showEnergyBalanceAuditor(QWidget* parent, std::vector<EnergyAuditRow> rows, int hubCount) {
-    QDialog dialog(parent);
+    // The state outlives the dialog, whose table model reads it.
     EnergyAuditorState state;
+    QDialog dialog(parent);
     state.rows = std::move(rows);
     state.dialog = &dialog;
     buildDialog(dialog, state, hubCount);

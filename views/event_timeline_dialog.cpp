@@ -250,6 +250,8 @@ double timelineX(double t, double duration) {
 }
 
 void eventTimelineDialog(QWidget* parent) {
+    // The state outlives the dialog, whose table model reads it.
+    TimelineState state;
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Graphical Event Timeline"));
     dialog.resize(1100, 720);
@@ -261,7 +263,6 @@ void eventTimelineDialog(QWidget* parent) {
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
-    TimelineState state;
     state.textColour = dialog.palette().color(QPalette::Text);
     state.filter = new QComboBox;
     state.filter->addItems({QStringLiteral("All diagnostics"),
