@@ -5,7 +5,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -82,29 +81,6 @@ private:
     int statusColumn_;
 };
 
-// Passes every write on to the save file and remembers one that did not write everything: the
-// PDF writer ignores short writes, and the save file lets a short write that hit a full disk
-// go unnoticed.
-class ShortWriteGuard : public QIODevice {
-public:
-    explicit ShortWriteGuard(QIODevice& target) : target_(target) { open(QIODevice::WriteOnly); }
-
-    bool failed() const { return failed_; }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 length) override {
-        const qint64 written = target_.write(data, length);
-        failed_ = failed_ || written != length;
-        return written;
-    }
-
-private:
-    QIODevice& target_;
-    bool failed_ = false;
-};
-
 } // namespace
 
 void paintAuditPdfHeader(QPainter& painter, double pageWidth, const QString& title,
@@ -140,10 +116,9 @@ AuditPdfResult writeAuditPdf(QIODevice* device, const AuditPdfContent& content,
 AuditPdfOutcome saveAuditPdf(const QString& path, const AuditPdfContent& content,
                              const AuditPdfProgress& progress) {
     AuditPdfOutcome outcome;
-    outcome.save = saveThroughSaveFile(path, QIODevice::NotOpen, [&](QSaveFile& file) {
-        ShortWriteGuard guard(file);
-        outcome.result = writeAuditPdf(&guard, content, progress);
-        return outcome.result == AuditPdfResult::Written && !guard.failed();
+    outcome.save = saveThroughSaveFile(path, QIODevice::NotOpen, [&](QIODevice& file) {
+        outcome.result = writeAuditPdf(&file, content, progress);
+        return outcome.result == AuditPdfResult::Written;
     });
     return outcome;
 }
