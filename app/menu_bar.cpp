@@ -20,7 +20,11 @@
 #include "app/stability_report_command.h"
 #include "app/theme.h"
 #include "app/workspace.h"
+#include "views/economic_balance_auditor.h"
+#include "views/energy_balance_auditor.h"
+#include "views/event_timeline_dialog.h"
 #include "views/flow_view.h"
+#include "views/network_health_dialog.h"
 #include "views/network_observatory.h"
 #include "views/results_graphs_dialog.h"
 #include "views/stability_graph_dialog.h"
@@ -40,12 +44,6 @@ namespace {
 // An entry whose command the program does not offer yet: shown, but disabled.
 void addUnavailable(QMenu* menu, const QString& text) {
     menu->addAction(text)->setEnabled(false);
-}
-
-void addUnavailable(QMenu* menu, std::initializer_list<const char*> texts) {
-    for (const char* text : texts) {
-        addUnavailable(menu, QString::fromLatin1(text));
-    }
 }
 
 template <typename Command> void addCommand(QMenu* menu, const QString& text, Command command) {
@@ -143,7 +141,8 @@ void buildSimulationMenu(Window* window, QMenu* menu) {
 }
 
 void buildResultsMenu(Window* window, QMenu* menu) {
-    addUnavailable(menu, QStringLiteral("Graphical Event Timeline..."));
+    addCommand(menu, QStringLiteral("Graphical Event Timeline..."),
+               [window] { eventTimelineDialog(window); });
     addCommand(menu, QStringLiteral("Scenario Results Dashboard..."),
                [window] { resultsDashboard(window); });
     addCommand(menu, QStringLiteral("Report Settings..."),
@@ -167,9 +166,12 @@ void buildResultsMenu(Window* window, QMenu* menu) {
 }
 
 void buildToolsMenu(Window* window, QMenu* menu) {
-    addUnavailable(menu,
-                   {"Network Health and Diagnostics...",
-                    "Energy Balance and Conservation Auditor...", "Economic Balance Auditor..."});
+    addCommand(menu, QStringLiteral("Network Health and Diagnostics..."),
+               [window] { networkHealthDialog(window); });
+    addCommand(menu, QStringLiteral("Energy Balance and Conservation Auditor..."),
+               [window] { energyBalanceAuditor(window); });
+    addCommand(menu, QStringLiteral("Economic Balance Auditor..."),
+               [window] { economicBalanceAuditor(window); });
     QMenu* stability = menu->addMenu(QStringLiteral("Stability"));
     addCommand(stability, QStringLiteral("Graphs..."), [window] { stabilityGraphDialog(window); });
     addCommand(stability, QStringLiteral("Reports..."), [window] { showStabilityReport(window); });

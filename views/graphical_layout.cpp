@@ -7,7 +7,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 
@@ -27,7 +26,7 @@ void saveGraphicalLayout(TopologyEditorState& state) {
     const QByteArray text = layoutFileText(state.nodePositions);
     const SaveOutcome outcome =
         saveThroughSaveFile(path, QIODevice::WriteOnly,
-                            [&text](QSaveFile& file) { return file.write(text) == text.size(); });
+                            [&text](QIODevice& file) { return file.write(text) == text.size(); });
     if (!outcome.saved()) {
         QMessageBox::warning(state.dialog, kLayoutTitle, QStringLiteral("Could not save layout."));
     }

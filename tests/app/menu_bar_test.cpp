@@ -80,7 +80,7 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Configuration Rule Checker (CRC)", "Start Simulation",
                            "Stop Simulation (use running dialog) (off)"}));
 
-    QStringList results = {"Graphical Event Timeline... (off)", "Scenario Results Dashboard...",
+    QStringList results = {"Graphical Event Timeline...", "Scenario Results Dashboard...",
                            "Report Settings..."};
     for (const char* kind : {"Hubs", "Providers", "Consumers", "B_Storage", "Sinkers",
                              "External Providers", "Transmission Lines", "Topology"}) {
@@ -89,11 +89,11 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
     results << "Generate All"
             << "  Power";
     EXPECT_EQ(describeMenu(window, "Results"), results);
-    EXPECT_EQ(describeMenu(window, "Tools"),
-              QStringList({"Network Health and Diagnostics... (off)",
-                           "Energy Balance and Conservation Auditor... (off)",
-                           "Economic Balance Auditor... (off)", "Stability", "  Graphs...",
-                           "  Reports..."}));
+    EXPECT_EQ(
+        describeMenu(window, "Tools"),
+        QStringList({"Network Health and Diagnostics...",
+                     "Energy Balance and Conservation Auditor...", "Economic Balance Auditor...",
+                     "Stability", "  Graphs...", "  Reports..."}));
     EXPECT_EQ(
         describeMenu(window, "Help"),
         QStringList({"EZU Documentation...", "Getting Started...", "Example Scenario Library...",

@@ -14,7 +14,6 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -211,7 +210,7 @@ TEST_F(GraphExportsTest, CsvWithAnInconsistentCurveWritesNothing) {
 
 TEST_F(GraphExportsTest, SaveFileThatCannotOpenReportsItsError) {
     const SaveOutcome outcome = saveThroughSaveFile(
-        path("missing/folder/file.csv"), QIODevice::Text, [](QSaveFile&) { return true; });
+        path("missing/folder/file.csv"), QIODevice::Text, [](QIODevice&) { return true; });
     EXPECT_EQ(outcome.step, SaveOutcome::OpenFailed);
     EXPECT_FALSE(outcome.errorText.isEmpty());
     EXPECT_EQ(withSuffix("a.CSV", ".csv"), "a.CSV");

@@ -10,7 +10,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSvgGenerator>
 #include <QTimer>
@@ -119,7 +118,7 @@ void exportGraphsPng(EzuGraphView* view) {
         return;
     }
     const SaveOutcome outcome = saveThroughSaveFile(
-        path, QIODevice::NotOpen, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+        path, QIODevice::NotOpen, [&](QIODevice& file) { return image.save(&file, "PNG"); });
     if (!outcome.saved()) {
         warn(view, QStringLiteral("Could not save image."));
     }
@@ -139,7 +138,7 @@ void exportGraphsSvg(EzuGraphView* view) {
     const double w = source.width();
     const double h = source.height();
     bool started = false;
-    const SaveOutcome outcome = saveThroughSaveFile(path, QIODevice::NotOpen, [&](QSaveFile& file) {
+    const SaveOutcome outcome = saveThroughSaveFile(path, QIODevice::NotOpen, [&](QIODevice& file) {
         QSvgGenerator generator;
         generator.setOutputDevice(&file);
         generator.setSize(QSize(std::max(1, static_cast<int>(std::ceil(w))),
@@ -180,7 +179,7 @@ bool saveCurveCsv(EzuGraphView* view, const QString& path) {
         }
     }
     const SaveOutcome outcome = saveThroughSaveFile(
-        path, QIODevice::Text, [&](QSaveFile& file) { return writeCurveRows(file, curves); });
+        path, QIODevice::Text, [&](QIODevice& file) { return writeCurveRows(file, curves); });
     if (outcome.step == SaveOutcome::OpenFailed) {
         warn(view, outcome.errorText);
     } else if (!outcome.saved()) {

@@ -12,7 +12,6 @@
 
 #include <functional>
 
-class QSaveFile;
 class QWidget;
 
 struct SaveTarget {
@@ -36,7 +35,8 @@ struct SaveOutcome {
     bool saved() const { return step == Saved; }
 };
 
-// Opens a save file on `path`, lets `write` fill it (false means the content is incomplete)
-// and commits it; a failed or refused write cancels the save file and leaves `path` as it was.
+// Opens a save file on `path`, lets `write` fill it through a device in front of it (false
+// means the content is incomplete) and commits it; a failed, short or refused write cancels the
+// save file and leaves `path` as it was.
 SaveOutcome saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
-                                const std::function<bool(QSaveFile&)>& write);
+                                const std::function<bool(QIODevice&)>& write);

@@ -1,0 +1,142 @@
+// The event timeline and the network health centre on the synthetic run: the timeline opened
+// over an event log of 100000 diagnostics and its severity filter changed; the health centre's
+// Analyze, beside the results calls it makes (with the run's kept results warm, as from the
+// second Analyze on).
+
+#include "bench/gui/view_bench_support.h"
+#include "engine/recorded_results.h"
+#include "results/key_metrics.h"
+#include "results/result_access.h"
+#include "results/stability_factors.h"
+#include "views/event_timeline_dialog.h"
+#include "views/network_health_dialog.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using view_bench::insideModalDialog;
+using view_bench::paintNow;
+using view_bench::seconds;
+using view_bench::shapeOf;
+
+// `count` diagnostics spread over the run: one in ten a warning, one in a hundred critical.
+void fillEventLog(int count, double duration) {
+    const char* const severities[] = {"INFO", "WARNING", "CRITICAL"};
+    g_eventLog.clear();
+    g_eventLog.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int level = i % 100 == 0 ? 2 : i % 10 == 0 ? 1 : 0;
+        char time[32];
+        std::snprintf(time, sizeof time, "%.3f", duration * i / count);
+        g_eventLog.push_back(std::string("t=") + time + " h | " + severities[level] + " | HUB" +
+                             std::to_string(i % 32 + 1) + " dispatch note " + std::to_string(i));
+    }
+}
+
+void BM_EventTimelineOpen(benchmark::State& state) {
+    view_bench::useRun(shapeOf(state));
+    fillEventLog(static_cast<int>(state.range(2)), g_configuration.duration);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        insideModalDialog([] { eventTimelineDialog(nullptr); },
+                          [&](QDialog* dialog) {
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                              state.counters["table_rows"] =
+                                  dialog->findChild<QTableView*>()->model()->rowCount();
+                          });
+    }
+}
+
+// Each iteration one change of the filter, round the three choices.
+void BM_EventTimelineFilter(benchmark::State& state) {
+    view_bench::useRun(shapeOf(state));
+    fillEventLog(static_cast<int>(state.range(2)), g_configuration.duration);
+    insideModalDialog([] { eventTimelineDialog(nullptr); },
+                      [&](QDialog* dialog) {
+                          auto* filter = dialog->findChild<QComboBox*>();
+                          int next = 0;
+                          for (auto _ : state) {
+                              next = (next + 1) % 3;
+                              QElapsedTimer timer;
+                              timer.start();
+                              filter->setCurrentIndex(next);
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                          }
+                      });
+}
+
+// The calls to the results that one Analyze makes.
+void healthResultsCalls() {
+    benchmark::DoNotOptimize(getIntervalSnapshots());
+    benchmark::DoNotOptimize(getFlowTraces());
+    benchmark::DoNotOptimize(collectKeyMetrics());
+    benchmark::DoNotOptimize(selectStabilitySeries(0b0111));
+    benchmark::DoNotOptimize(selectStabilitySeries(0b1000));
+}
+
+void BM_HealthResultsCalls(benchmark::State& state) {
+    view_bench::useRun(shapeOf(state));
+    healthResultsCalls();
+    for (auto _ : state) {
+        healthResultsCalls();
+    }
+}
+
+void BM_HealthAnalyze(benchmark::State& state) {
+    view_bench::useRun(shapeOf(state));
+    healthResultsCalls();
+    insideModalDialog([] { networkHealthDialog(nullptr); },
+                      [&](QDialog* dialog) {
+                          QPushButton* analyze = nullptr;
+                          for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                              if (button->text() == "Analyze") {
+                                  analyze = button;
+                              }
+                          }
+                          for (auto _ : state) {
+                              QElapsedTimer timer;
+                              timer.start();
+                              analyze->click();
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                          }
+                          state.counters["findings"] =
+                              dialog->findChild<QTableWidget*>()->rowCount();
+                      });
+}
+
+} // namespace
+
+#define EZU_TIMELINE_HEALTH_BENCHMARKS(hubs, intervals)                                            \
+    BENCHMARK(BM_EventTimelineOpen)                                                                \
+        ->Args({hubs, intervals, 100000})                                                          \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(3);                                                                           \
+    BENCHMARK(BM_EventTimelineFilter)                                                              \
+        ->Args({hubs, intervals, 100000})                                                          \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(6);                                                                           \
+    BENCHMARK(BM_HealthResultsCalls)                                                               \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(3);                                                                           \
+    BENCHMARK(BM_HealthAnalyze)                                                                    \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(3)
+
+EZU_TIMELINE_HEALTH_BENCHMARKS(8, 10000);
+EZU_TIMELINE_HEALTH_BENCHMARKS(32, 100000);
