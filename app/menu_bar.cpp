@@ -28,6 +28,7 @@
 #include "views/network_observatory.h"
 #include "views/results_graphs_dialog.h"
 #include "views/stability_graph_dialog.h"
+#include "views/topology_editor.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -91,7 +92,8 @@ void buildPaletteMenu(QMenu* menu) {
 void buildViewMenu(Window* window, QMenu* menu) {
     addCommand(menu, QStringLiteral("Inspect Network Topology..."),
                [window] { window->topology(); });
-    addUnavailable(menu, QStringLiteral("Interactive Topology Editor..."));
+    addRefreshingCommand(window, menu, QStringLiteral("Interactive Topology Editor..."),
+                         [window] { ezuTopologyEditor(window); });
     addCommand(menu, QStringLiteral("Dynamic Power Flow..."),
                [window] { ezuFlowView(window, false); });
     addCommand(menu, QStringLiteral("Dynamic Economic Flow..."),

@@ -34,13 +34,6 @@ QString itemText(const ResourceView& record, int kind) {
                     QString::number(record.linkCapacity, 'g', 6));
 }
 
-ResourceView defaultResource(int hub, int kind, std::size_t listSize) {
-    ResourceView record;
-    record.id = "HUB" + std::to_string(hub + 1) + "_Resource" + std::to_string(kind) + "_" +
-                std::to_string(listSize + 1);
-    return record;
-}
-
 class HubResourcesDialog {
 public:
     HubResourcesDialog(QWidget* parent, int kind, int hub);
@@ -139,7 +132,7 @@ void HubResourcesDialog::addHubResource() {
     if (working.size() >= static_cast<std::size_t>(kMaxResourcesPerList)) {
         return;
     }
-    ResourceView record = defaultResource(hub, kind, working.size());
+    ResourceView record = newHubResource(hub, kind, working.size());
     if (editResourceDialog(&dialog, record, kind)) {
         working.push_back(record);
         markEdited();
@@ -181,6 +174,13 @@ void HubResourcesDialog::acceptHubResources() {
 }
 
 } // namespace
+
+ResourceView newHubResource(int hub, int kind, std::size_t listSize) {
+    ResourceView record;
+    record.id = "HUB" + std::to_string(hub + 1) + "_Resource" + std::to_string(kind) + "_" +
+                std::to_string(listSize + 1);
+    return record;
+}
 
 void hubResourcesDialog(QWidget* parent, int kind, int hub) {
     HubResourcesDialog dialog(parent, kind, hub);

@@ -65,7 +65,7 @@ TEST_F(MenuBarTest, EveryEntryInOrder) {
                            "Save Configuration As...", "Results Location...", "Open Results Folder",
                            "Exit"}));
     EXPECT_EQ(describeMenu(window, "View"),
-              QStringList({"Inspect Network Topology...", "Interactive Topology Editor... (off)",
+              QStringList({"Inspect Network Topology...", "Interactive Topology Editor...",
                            "Dynamic Power Flow...", "Dynamic Economic Flow...",
                            "Dynamic Network Observatory...", "Toggle Light / Dark", "Toolbar",
                            "Graph colour palette", "  Orvalendrix", "  Colour-vision friendly",
@@ -157,6 +157,7 @@ TEST_F(MenuBarTest, ConfigurationEntriesRefreshAfterTheirDialogsCloseByAnyButton
         {"Network Settings", "Sinkers..."},
         {"Network Settings", "Inter-HUB Transmission Lines..."},
         {"Economics", "Market Settlement Settings..."},
+        {"View", "Interactive Topology Editor..."},
     };
     int hubs = 2;
     for (const auto& e : entries) {
