@@ -59,12 +59,7 @@ struct ValueRange {
 // From 0 (0..100 for a state of charge) to every finite value, padded to rounded limits.
 ValueRange valueRange(std::span<const double> values, int quantity) {
     ValueRange range{0.0, quantity == kStateOfChargeQuantity ? 100.0 : 0.0};
-    for (const double v : values) {
-        if (std::isfinite(v)) {
-            range.lo = std::min(range.lo, v);
-            range.hi = std::max(range.hi, v);
-        }
-    }
+    widenToFiniteValues(range.lo, range.hi, values);
     niceAxisRange(range.lo, range.hi);
     return range;
 }

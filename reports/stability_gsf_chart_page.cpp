@@ -25,12 +25,7 @@ struct ValueRange {
 
 ValueRange gsfValueRange(std::span<const double> values) {
     ValueRange range;
-    for (const double v : values) {
-        if (std::isfinite(v)) {
-            range.lo = std::min(range.lo, v);
-            range.hi = std::max(range.hi, v);
-        }
-    }
+    widenToFiniteValues(range.lo, range.hi, values);
     niceAxisRange(range.lo, range.hi);
     return range;
 }

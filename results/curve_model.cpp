@@ -250,6 +250,15 @@ SeriesStatistics seriesStatistics(std::span<const double> boundaries,
     return result;
 }
 
+void widenToFiniteValues(double& lo, double& hi, std::span<const double> values) {
+    for (const double v : values) {
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+}
+
 void niceAxisRange(double& lo, double& hi) {
     if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi) {
         lo = -1.0;

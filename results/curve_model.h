@@ -91,6 +91,9 @@ inline SeriesStatistics seriesStatistics(const std::vector<double>& boundaries,
 // Widens [lo, hi] to rounded axis limits.
 void niceAxisRange(double& lo, double& hi);
 
+// Widens [lo, hi] to every finite value; undefined samples are left out.
+void widenToFiniteValues(double& lo, double& hi, std::span<const double> values);
+
 // Running energy (kWh) at the end of each recorded interval of a power series (kW). scale 0
 // sums the signed power, otherwise only the part of scale * power that is positive.
 std::vector<double> cumulativeEnergySeries(std::span<const double> values, double scale);

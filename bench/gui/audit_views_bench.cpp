@@ -2,7 +2,7 @@
 // auditor (its audit built beforehand, as the auditor's own call), a tolerance edit, a chart
 // redraw, and the audit PDF of the largest listing, with the memory each adds.
 
-#include "bench/gui/view_bench_support.h"
+#include "bench/gui/gui_bench_support.h"
 #include "engine/network_settings.h"
 #include "results/economic_balance_audit.h"
 #include "results/energy_balance_audit.h"
@@ -28,10 +28,10 @@ namespace {
 using bench_support::peakResidentBytes;
 using bench_support::resetPeakResident;
 using bench_support::residentBytes;
-using view_bench::insideModalDialog;
-using view_bench::paintNow;
-using view_bench::seconds;
-using view_bench::shapeOf;
+using gui_bench::insideModalDialog;
+using gui_bench::paintNow;
+using gui_bench::seconds;
+using gui_bench::shapeOf;
 
 // Mean seconds of `step` over `count` runs, each followed by the repaint it causes.
 double meanSeconds(int count, QWidget* dialog, const std::function<void(int)>& step) {
@@ -62,14 +62,14 @@ std::size_t economicRowBytes(const std::vector<EconomicAuditRow>& rows) {
 }
 
 void BM_BuildEnergyBalanceAudit(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
         benchmark::DoNotOptimize(buildEnergyBalanceAudit());
     }
 }
 
 void BM_BuildEconomicBalanceAudit(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
         benchmark::DoNotOptimize(buildEconomicBalanceAudit());
     }
@@ -103,7 +103,7 @@ void measureGraphs(benchmark::State& state, QDialog* auditor, int box) {
 // One auditor opened per iteration from a fresh audit (not timed): the time to its first
 // paint, then, inside it, tolerance edits, a scope change and the graphs.
 void BM_EnergyAuditor(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
         std::vector<EnergyAuditRow> rows = buildEnergyBalanceAudit();
         state.counters["rows"] = static_cast<double>(rows.size());
@@ -134,7 +134,7 @@ void BM_EnergyAuditor(benchmark::State& state) {
 }
 
 void BM_EconomicAuditor(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
         std::vector<EconomicAuditRow> rows = buildEconomicBalanceAudit();
         state.counters["rows"] = static_cast<double>(rows.size());
@@ -163,7 +163,7 @@ void BM_EconomicAuditor(benchmark::State& state) {
 
 // The audit PDF of the energy auditor's network table: 12 columns of every interval.
 void BM_EnergyAuditPdf(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     const QString path = QDir::temp().filePath("ezu_audit_bench.pdf");
     for (auto _ : state) {
         insideModalDialog(

@@ -5,9 +5,7 @@
 //
 // The run's shape comes from EZU_BENCH_SHAPE ("HUBs,intervals", default "32,100000").
 
-#include "app/theme.h"
-#include "bench/bench_support.h"
-#include "bench/synthetic_results.h"
+#include "bench/gui/gui_bench_support.h"
 #include "results/result_store.h"
 #include "results/series_catalogue.h"
 #include "views/common/ezu_graph_view.h"
@@ -36,34 +34,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <malloc.h>
 #include <thread>
 
 namespace {
 
-// Bytes the heap has handed out (resident memory would count what earlier steps freed).
-double heapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-SyntheticRunShape benchShape() {
-    SyntheticRunShape shape{32, 5, 100000, 0.25};
-    if (const char* text = std::getenv("EZU_BENCH_SHAPE")) {
-        std::sscanf(text, "%d,%d", &shape.hubs, &shape.intervals);
-    }
-    return shape;
-}
-
-// The run and the light theme, once.
-void useRun() {
-    static bool filled = false;
-    if (!filled) {
-        applyTheme(false);
-        fillSyntheticRun(benchShape());
-        filled = true;
-    }
-}
+using gui_bench::benchShape;
+using gui_bench::heapBytes;
+using gui_bench::settle;
+using gui_bench::useRun;
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -77,12 +55,6 @@ protected:
         return false;
     }
 };
-
-// Lets every posted event, the repaints among them, run.
-void settle() {
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
 
 // Runs `open`, which shows a modal dialog, and `body` inside it; then rejects the dialog.
 void insideDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& body) {

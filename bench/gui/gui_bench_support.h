@@ -1,18 +1,27 @@
 #pragma once
 
 // What the window benchmarks share: the synthetic run they show, filled once per process in
-// the light theme, the heap a step adds, and letting posted events (layouts, zero-delay
-// fits, repaints) run after a step.
+// the light theme or once per benchmark shape, the heap a step adds, letting posted events
+// (layouts, zero-delay fits, repaints) run after a step, and modal dialogs run the way the
+// program runs them, with the measurement taken inside their event loop.
 //
-// The run's shape comes from EZU_BENCH_SHAPE ("HUBs,intervals", default "32,100000").
+// The once-per-process run's shape comes from EZU_BENCH_SHAPE ("HUBs,intervals", default
+// "32,100000").
 
 #include "app/theme.h"
+#include "bench/bench_support.h"
 #include "bench/synthetic_results.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <malloc.h>
 
 namespace gui_bench {
@@ -43,6 +52,45 @@ inline void useRun() {
 inline void settle() {
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+// Runs `open`, which shows a modal dialog, and calls `inside` with that dialog once its event
+// loop runs; the dialog is closed when `inside` returns.
+inline void insideModalDialog(const std::function<void()>& open,
+                              const std::function<void(QDialog*)>& inside) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog) {
+            inside(dialog);
+            dialog->reject();
+        }
+    });
+    open();
+}
+
+// Paints the dialog now, as its first show would.
+inline void paintNow(QWidget* widget) {
+    widget->repaint();
+    QCoreApplication::processEvents();
+}
+
+// The shape of arguments 0 and 1 (HUBs, intervals), five resources of each kind per HUB.
+inline SyntheticRunShape shapeOf(const benchmark::State& state) {
+    return {static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))};
+}
+
+inline double seconds(const QElapsedTimer& timer) {
+    return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+}
+
+// The run of `wanted`, filled anew only when the shape changes.
+inline void useRun(const SyntheticRunShape& wanted) {
+    static SyntheticRunShape current{0, 0, 0};
+    if (!(current == wanted)) {
+        clearDerivedResults();
+        fillSyntheticRun(wanted);
+        current = wanted;
+    }
 }
 
 } // namespace gui_bench

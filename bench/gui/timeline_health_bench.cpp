@@ -3,7 +3,7 @@
 // Analyze, beside the results calls it makes (with the run's kept results warm, as from the
 // second Analyze on).
 
-#include "bench/gui/view_bench_support.h"
+#include "bench/gui/gui_bench_support.h"
 #include "engine/recorded_results.h"
 #include "results/key_metrics.h"
 #include "results/result_access.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
-using view_bench::insideModalDialog;
-using view_bench::paintNow;
-using view_bench::seconds;
-using view_bench::shapeOf;
+using gui_bench::insideModalDialog;
+using gui_bench::paintNow;
+using gui_bench::seconds;
+using gui_bench::shapeOf;
 
 // `count` diagnostics spread over the run: one in ten a warning, one in a hundred critical.
 void fillEventLog(int count, double duration) {
@@ -41,7 +41,7 @@ void fillEventLog(int count, double duration) {
 }
 
 void BM_EventTimelineOpen(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     fillEventLog(static_cast<int>(state.range(2)), g_configuration.duration);
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -58,7 +58,7 @@ void BM_EventTimelineOpen(benchmark::State& state) {
 
 // Each iteration one change of the filter, round the three choices.
 void BM_EventTimelineFilter(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     fillEventLog(static_cast<int>(state.range(2)), g_configuration.duration);
     insideModalDialog([] { eventTimelineDialog(nullptr); },
                       [&](QDialog* dialog) {
@@ -85,7 +85,7 @@ void healthResultsCalls() {
 }
 
 void BM_HealthResultsCalls(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     healthResultsCalls();
     for (auto _ : state) {
         healthResultsCalls();
@@ -93,7 +93,7 @@ void BM_HealthResultsCalls(benchmark::State& state) {
 }
 
 void BM_HealthAnalyze(benchmark::State& state) {
-    view_bench::useRun(shapeOf(state));
+    gui_bench::useRun(shapeOf(state));
     healthResultsCalls();
     insideModalDialog([] { networkHealthDialog(nullptr); },
                       [&](QDialog* dialog) {

@@ -21,12 +21,7 @@ constexpr double kValueLabelRise = 12.0;
 } // namespace
 
 void widenValueRange(double& lo, double& hi, const CurveSamples& curve) {
-    for (double v : curve.values) {
-        if (std::isfinite(v)) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    }
+    widenToFiniteValues(lo, hi, curve.values);
 }
 
 PlotPanel::PlotPanel(QGraphicsScene* scene, EzuGraphView* view, const PlotPanelStyle& style,
