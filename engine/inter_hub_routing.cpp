@@ -7,6 +7,7 @@
 #include "reports/number_format.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -22,14 +23,11 @@ void bookHop(LineFlowState& state, std::size_t line, int direction, int from, in
     totals[to].importedEnergy += lineEfficiency(g_lines[line], direction) * power * dt;
 }
 
-SinkerRoute bestSinkerRoute(const std::vector<double>& surplus, const SinkerPowerTable& absorbed,
-                            const LineFlowState& state, double t) {
-    // Nothing is booked during a pass, so all its searches share one graph.
-    const RouteGraph graph(state, RoutePurpose::Sinker);
+SinkerRoute bestSinkerRoute(const std::vector<double>& surplus, const SinkerRooms& rooms) {
     SinkerRoute best;
     for (int h = 0; h < static_cast<int>(surplus.size()); ++h) {
         if (surplus[h] > 1e-8) {
-            findSinkerRoute(graph, h, t, absorbed, surplus[h], best);
+            findSinkerRoute(rooms, h, surplus[h], best);
         }
     }
     return best;
@@ -105,16 +103,38 @@ void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& abso
 void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
                             LineFlowState& state, double t, double dt,
                             const SinkerTraceRaise& raise) {
+    // Nothing is booked during a pass, so all its searches share one graph and one view of the
+    // rooms; a booking refreshes the lines it used and the rooms of the Sinker's HUB.
+    std::optional<RouteGraph> graph;
+    std::optional<SinkerRooms> rooms;
     for (int pass = 0; pass < kMaxResidualRoutePasses; ++pass) {
-        const SinkerRoute route = bestSinkerRoute(surplus, absorbed, state, t);
+        if (!graph) {
+            rooms.reset();
+            graph.emplace(state, RoutePurpose::Sinker);
+        }
+        if (!rooms) {
+            rooms.emplace(*graph, t, absorbed);
+        }
+        const SinkerRoute route = bestSinkerRoute(surplus, *rooms);
         if (!route.found) {
             return;
         }
         bookSinkerRoute(route, state, dt);
+        for (int line : route.lines) {
+            if (graph->refreshLine(state, static_cast<std::size_t>(line)) ==
+                RouteGraph::Refresh::Opened) {
+                rooms.reset();
+                graph.reset();
+                break;
+            }
+        }
         const double x = route.sourceAmount;
         const double input = route.efficiency * x;
         surplus[route.origin] = std::max(surplus[route.origin] - x, 0.0);
         absorbed[route.hub][route.sinker] += input;
+        if (rooms) {
+            rooms->sinkerTook(route.hub, t, absorbed);
+        }
         raise(route.hub, route.sinker,
               input * g_hubs[route.hub].sinkers[route.sinker].linkEfficiency);
         logSinkerRoute(route, input, t);
