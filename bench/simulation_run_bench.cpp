@@ -260,8 +260,7 @@ void BM_SimulationRun(benchmark::State& state) {
 BENCHMARK(BM_SimulationRun)
     ->Args({8, 10000, 0, 5})
     ->Args({32, 10000, 0, 5})
-    ->Args({32, 40, 1, 1})
-    ->Args({32, 2000, 1, 1})
+    ->Args({32, 10000, 1, 1})
     ->Args({32, 100000, 0, 5})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
