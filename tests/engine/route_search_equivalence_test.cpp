@@ -275,39 +275,60 @@ TEST_F(RouteSearchEquivalenceTest, RefusedLengthsStillChooseLikeTheEnumeration) 
     }
 }
 
+// Supply routes to every target over every source with surplus (one shared record), and the
+// Sinker routes of every origin, against reference searches of the same network.
+template <typename ReferenceSupply, typename ReferenceSinker>
+void expectReferenceRoutes(RandomNetwork& network, const LineFlowState& state, int n,
+                           ReferenceSupply referenceSupply, ReferenceSinker referenceSinker) {
+    const int hubs = static_cast<int>(g_hubs.size());
+    const std::vector<double> price = network.prices();
+    const std::vector<double> surplus = network.surpluses();
+    const SinkerPowerTable absorbed = network.absorbed(false);
+    const RouteGraph transfer(state, RoutePurpose::Transfer);
+    SinkerRoute fastSinker;
+    SinkerRoute referenceSinkerRoute;
+    for (int a = 0; a < hubs; ++a) {
+        SupplyRoute fastSupply;
+        SupplyRoute referenceSupplyRoute;
+        for (int b = 0; b < hubs; ++b) {
+            if (surplus[b] > 1e-9) {
+                findBestSupplyRoute(transfer, a, price, b, fastSupply);
+                referenceSupply(a, price, b, referenceSupplyRoute);
+                ASSERT_EQ(fastSupply, referenceSupplyRoute) << "network " << n << " target " << a;
+            }
+        }
+        if (surplus[a] > 1e-8) {
+            findSinkerRoute(state, a, 0.0, absorbed, surplus[a], fastSinker);
+            referenceSinker(a, absorbed, surplus[a], referenceSinkerRoute);
+            ASSERT_EQ(fastSinker, referenceSinkerRoute) << "network " << n << " origin " << a;
+        }
+    }
+}
+
 // Full meshes, where the searches leave the labels of the path out and reuse the graph's.
 TEST_F(RouteSearchEquivalenceTest, FullMeshesUpToEightHubsMatchTheEnumeration) {
     for (int n = 0; n < 24; ++n) {
         RandomNetwork network(30000 + n);
-        const int hubs = 4 + n % 5;
-        const LineFlowState state = network.install(hubs);
-        const std::vector<double> price = network.prices();
-        const std::vector<double> surplus = network.surpluses();
-        const SinkerPowerTable absorbed = network.absorbed();
+        const LineFlowState state = network.install(4 + n % 5);
         const RouteGraph transfer(state, RoutePurpose::Transfer);
-        SinkerRoute fastSinker;
-        SinkerRoute literalSinker;
+        const int hubs = static_cast<int>(g_hubs.size());
         for (int a = 0; a < hubs; ++a) {
-            SupplyRoute fastSupply;
-            SupplyRoute literalSupply;
             for (int b = 0; b < hubs; ++b) {
                 std::vector<OrxHop> fast;
                 std::vector<OrxHop> literal;
                 findHopPath(transfer, a, b, fast);
                 literalFindHopPath(state, a, b, literal);
                 ASSERT_EQ(fast, literal) << "network " << n << " from " << a << " to " << b;
-                if (surplus[b] > 1e-9) {
-                    findBestSupplyRoute(transfer, a, price, b, fastSupply);
-                    literalFindBestSupplyRoute(state, a, price, b, literalSupply);
-                    ASSERT_EQ(fastSupply, literalSupply) << "network " << n << " target " << a;
-                }
-            }
-            if (surplus[a] > 1e-8) {
-                findSinkerRoute(state, a, 0.0, absorbed, surplus[a], fastSinker);
-                literalFindSinkerRoute(state, a, 0.0, absorbed, surplus[a], literalSinker);
-                ASSERT_EQ(fastSinker, literalSinker) << "network " << n << " origin " << a;
             }
         }
+        expectReferenceRoutes(
+            network, state, n,
+            [&](int target, const std::vector<double>& price, int source, SupplyRoute& best) {
+                literalFindBestSupplyRoute(state, target, price, source, best);
+            },
+            [&](int origin, const SinkerPowerTable& absorbed, double surplus, SinkerRoute& best) {
+                literalFindSinkerRoute(state, origin, 0.0, absorbed, surplus, best);
+            });
     }
 }
 
@@ -316,39 +337,18 @@ TEST_F(RouteSearchEquivalenceTest, FullMeshesUpToEightHubsMatchTheEnumeration) {
 TEST_F(RouteSearchEquivalenceTest, FullMeshesOfSixteenAndThirtyTwoHubsMatchThePreviousSearches) {
     for (int n = 0; n < 8; ++n) {
         RandomNetwork network(40000 + n);
-        const int hubs = n % 2 == 0 ? 16 : 32;
-        const LineFlowState state = network.install(hubs, false);
-        const std::vector<double> price = network.prices();
-        const std::vector<double> surplus = network.surpluses();
-        const SinkerPowerTable absorbed = network.absorbed(false);
-        const RouteGraph transfer(state, RoutePurpose::Transfer);
-        const previous_route_search::PreviousGraph previousTransfer(state, RoutePurpose::Transfer);
-        const previous_route_search::PreviousGraph previousSinker(state, RoutePurpose::Sinker);
-        SinkerRoute fastSinker;
-        SinkerRoute previousSinkerRoute;
-        for (int a = 0; a < hubs; ++a) {
-            SupplyRoute fastSupply;
-            SupplyRoute previousSupply;
-            for (int b = 0; b < hubs; ++b) {
-                std::vector<OrxHop> fast;
-                std::vector<OrxHop> previous;
-                findHopPath(transfer, a, b, fast);
-                previous_route_search::findHopPath(previousTransfer, a, b, previous);
-                ASSERT_EQ(fast, previous) << "network " << n << " from " << a << " to " << b;
-                if (surplus[b] > 1e-9) {
-                    findBestSupplyRoute(transfer, a, price, b, fastSupply);
-                    previous_route_search::findBestSupplyRoute(previousTransfer, a, price, b,
-                                                               previousSupply);
-                    ASSERT_EQ(fastSupply, previousSupply) << "network " << n << " target " << a;
-                }
-            }
-            if (surplus[a] > 1e-8) {
-                findSinkerRoute(state, a, 0.0, absorbed, surplus[a], fastSinker);
-                previous_route_search::findSinkerRoute(previousSinker, a, 0.0, absorbed, surplus[a],
-                                                       previousSinkerRoute);
-                ASSERT_EQ(fastSinker, previousSinkerRoute) << "network " << n << " origin " << a;
-            }
-        }
+        const LineFlowState state = network.install(n % 2 == 0 ? 16 : 32, false);
+        const previous_route_search::PreviousGraph transfer(state, RoutePurpose::Transfer);
+        const previous_route_search::PreviousGraph sinker(state, RoutePurpose::Sinker);
+        expectReferenceRoutes(
+            network, state, n,
+            [&](int target, const std::vector<double>& price, int source, SupplyRoute& best) {
+                previous_route_search::findBestSupplyRoute(transfer, target, price, source, best);
+            },
+            [&](int origin, const SinkerPowerTable& absorbed, double surplus, SinkerRoute& best) {
+                previous_route_search::findSinkerRoute(sinker, origin, 0.0, absorbed, surplus,
+                                                       best);
+            });
     }
 }
 

@@ -87,7 +87,6 @@ private:
     std::vector<char> settled_;  // scratch of one computation
 };
 
-bool findHopPath(const PreviousGraph& graph, int from, int to, std::vector<OrxHop>& path);
 void findBestSupplyRoute(const PreviousGraph& graph, int target, const std::vector<double>& price,
                          int source, SupplyRoute& best);
 void findSinkerRoute(const PreviousGraph& graph, int origin, double t,
