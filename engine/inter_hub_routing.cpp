@@ -7,6 +7,7 @@
 #include "reports/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -70,12 +71,19 @@ double transferAlongPath(LineFlowState& state, const std::vector<OrxHop>& path, 
     if (path.empty() || available <= 1e-9 || demand <= 1e-9) {
         return 0.0;
     }
-    std::vector<double> before(path.size());
+    // A path of a network of at most 32 HUBs has fewer hops than this.
+    std::array<double, 64> small;
+    std::vector<double> large;
+    double* before = small.data();
+    if (path.size() > small.size()) {
+        large.resize(path.size());
+        before = large.data();
+    }
     before[0] = 1.0;
     for (std::size_t i = 1; i < path.size(); ++i) {
         before[i] = before[i - 1] * hopEfficiency(path[i - 1]);
     }
-    const double total = before.back() * hopEfficiency(path.back());
+    const double total = before[path.size() - 1] * hopEfficiency(path.back());
     if (total <= 1e-12) {
         return 0.0;
     }
