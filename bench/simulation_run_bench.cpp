@@ -257,10 +257,12 @@ void BM_SimulationRun(benchmark::State& state) {
 
 } // namespace
 
+// The largest run first, while the process is fresh: the floor it is compared with is measured
+// in the memory the run leaves, as later cases would leave it otherwise.
 BENCHMARK(BM_SimulationRun)
+    ->Args({32, 100000, 0, 5})
     ->Args({8, 10000, 0, 5})
     ->Args({32, 10000, 0, 5})
     ->Args({32, 10000, 1, 1})
-    ->Args({32, 100000, 0, 5})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -71,7 +71,9 @@ private:
 
     void visit(int h, double e, double d, double bound) {
         // A search that keeps finding subtrees worth entering takes the path's labels as well:
-        // where the whole graph's bounds are too weak to stop it, those of the path do.
+        // where the whole graph's bounds are too weak to stop it, those of the path do. Ties of
+        // distance between routes that may deliver more keep a Sinker search in many subtrees
+        // of a dense graph, where these labels cost more than they spare, so it waits longer.
         if (!pathLabels_ && ++visits_ > pathLabelVisits_) {
             pathLabels_ = true;
         }
@@ -223,7 +225,7 @@ private:
     std::vector<int>& directions_;
     bool pathLabels_; // whether the labels of the HUBs off the path are worth their cost
     std::size_t visits_ = 0;
-    std::size_t pathLabelVisits_ = 4 * static_cast<std::size_t>(graph_.hubs());
+    std::size_t pathLabelVisits_ = 64 * static_cast<std::size_t>(graph_.hubs());
     bool stepBounds_; // whether the steps' best efficiency and least length bound them all
 };
 
