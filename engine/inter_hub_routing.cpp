@@ -111,14 +111,26 @@ void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& abso
 void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
                             LineFlowState& state, double t, double dt,
                             const SinkerTraceRaise& raise) {
+    std::unique_ptr<RouteGraph> graph;
+    routeResidualToSinkers(surplus, absorbed, state, t, dt, raise, graph);
+}
+
+void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
+                            LineFlowState& state, double t, double dt,
+                            const SinkerTraceRaise& raise, std::unique_ptr<RouteGraph>& graph) {
     // Nothing is booked during a pass, so all its searches share one graph and one view of the
     // rooms; a booking refreshes the lines it used and the rooms of the Sinker's HUB.
-    std::optional<RouteGraph> graph;
+    bool current = false;
     std::optional<SinkerRooms> rooms;
     for (int pass = 0; pass < kMaxResidualRoutePasses; ++pass) {
-        if (!graph) {
+        if (!current) {
             rooms.reset();
-            graph.emplace(state, RoutePurpose::Sinker);
+            if (graph) {
+                graph->rebuild(state);
+            } else {
+                graph = std::make_unique<RouteGraph>(state, RoutePurpose::Sinker);
+            }
+            current = true;
         }
         if (!rooms) {
             rooms.emplace(*graph, t, absorbed);
@@ -132,7 +144,7 @@ void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& abso
             if (graph->refreshLine(state, static_cast<std::size_t>(line)) ==
                 RouteGraph::Refresh::Opened) {
                 rooms.reset();
-                graph.reset();
+                current = false;
                 break;
             }
         }

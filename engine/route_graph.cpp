@@ -14,10 +14,27 @@ constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
 } // namespace
 
-RouteGraph::RouteGraph(const LineFlowState& state, RoutePurpose purpose) : hubs_(hubCount()) {
+RouteGraph::RouteGraph(const LineFlowState& state, RoutePurpose purpose) {
     const bool transfer = purpose == RoutePurpose::Transfer;
     minEfficiency_ = transfer ? 0.0 : 1e-12;
     minResidual_ = transfer ? 1e-9 : 0.0;
+    rebuild(state);
+}
+
+RouteGraph::~RouteGraph() = default;
+
+void RouteGraph::rebuild(const LineFlowState& state) {
+    if (hubs_ != hubCount()) {
+        hubs_ = hubCount();
+        scratch_.reset();
+        wholeLabels_.reset();
+    }
+    allPairsKnown_ = false;
+    efficienciesAtMostOne_ = true;
+    lengthsNonNegative_ = true;
+    lengthsFinite_ = true;
+    smallestEfficiency_ = 1.0;
+    stepCount_ = 0;
     const auto size = static_cast<std::size_t>(hubs_);
     first_.assign(size + 1, 0);
     for (const LineRecord& line : g_lines) {
@@ -64,11 +81,8 @@ RouteGraph::RouteGraph(const LineFlowState& state, RoutePurpose purpose) : hubs_
             into_[firstInto_[next] + countInto_[next]++] = i;
         }
     }
-    efficiencyTo_.resize(size);
-    distanceTo_.resize(size);
+    forgetWholeGraphLabels();
 }
-
-RouteGraph::~RouteGraph() = default;
 
 RouteSearchScratch& RouteGraph::searchScratch() const {
     if (!scratch_) {
@@ -137,34 +151,100 @@ void RouteGraph::removeStep(std::size_t index) {
     }
     --count_[removed.from];
     --stepCount_;
-    for (auto& kept : efficiencyTo_) {
-        kept.reset();
+    forgetWholeGraphLabels();
+}
+
+// The labels keep their room for the next computation.
+void RouteGraph::forgetWholeGraphLabels() {
+    const auto size = static_cast<std::size_t>(hubs_);
+    efficiencyTo_.resize(size);
+    distanceTo_.resize(size);
+    efficiencyKnown_.assign(size, 0);
+    distanceKnown_.assign(size, 0);
+}
+
+CompletionLabels& RouteGraph::wholeGraphWorkspace() const {
+    if (!wholeLabels_) {
+        wholeLabels_ = std::make_unique<CompletionLabels>(*this, 1);
+        noneBlocked_.assign(static_cast<std::size_t>(hubs_), 0);
+        goal_.assign(static_cast<std::size_t>(hubs_), 0);
     }
-    for (auto& kept : distanceTo_) {
-        kept.reset();
-    }
+    return *wholeLabels_;
 }
 
 const WholeGraphLabels& RouteGraph::wholeGraphEfficiencyTo(int target) const {
-    std::unique_ptr<WholeGraphLabels>& kept = efficiencyTo_[static_cast<std::size_t>(target)];
-    if (!kept) {
-        CompletionLabels labels(*this, 1);
-        labels.bestEfficiencyTo(0, target, std::vector<char>(hubs_, 0));
-        kept = std::make_unique<WholeGraphLabels>(labels.layer(0));
+    const auto t = static_cast<std::size_t>(target);
+    if (!efficiencyKnown_[t]) {
+        CompletionLabels& labels = wholeGraphWorkspace();
+        labels.bestEfficiencyTo(0, target, noneBlocked_);
+        labels.copyLayer(0, efficiencyTo_[t]);
+        efficiencyKnown_[t] = 1;
     }
-    return *kept;
+    return efficiencyTo_[t];
 }
 
 const WholeGraphLabels& RouteGraph::wholeGraphDistanceTo(int target) const {
-    std::unique_ptr<WholeGraphLabels>& kept = distanceTo_[static_cast<std::size_t>(target)];
-    if (!kept) {
-        CompletionLabels labels(*this, 1);
-        std::vector<char> goal(hubs_, 0);
-        goal[target] = 1;
-        labels.shortestDistanceTo(0, goal, std::vector<char>(hubs_, 0));
-        kept = std::make_unique<WholeGraphLabels>(labels.layer(0));
+    const auto t = static_cast<std::size_t>(target);
+    if (!distanceKnown_[t]) {
+        CompletionLabels& labels = wholeGraphWorkspace();
+        goal_[t] = 1;
+        labels.shortestDistanceTo(0, goal_, noneBlocked_);
+        goal_[t] = 0;
+        labels.copyLayer(0, distanceTo_[t]);
+        distanceKnown_[t] = 1;
     }
-    return *kept;
+    return distanceTo_[t];
+}
+
+// Warshall's closure over bit sets, then Floyd's shortest distances: n^3 simple steps that a
+// dense graph of a few dozen HUBs takes faster than a label setting per goal set.
+const RouteGraph::AllPairs& RouteGraph::allPairs() const {
+    if (allPairsKnown_) {
+        return allPairs_;
+    }
+    const auto n = static_cast<std::size_t>(hubs_);
+    std::vector<std::uint64_t>& reach = allPairs_.reach;
+    reach.assign(n, 0);
+    for (std::size_t h = 0; h < n; ++h) {
+        reach[h] |= std::uint64_t{1} << h;
+        for (const RouteStep& step : stepsFrom(static_cast<int>(h))) {
+            reach[h] |= std::uint64_t{1} << step.next;
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (reach[i] >> k & 1) {
+                reach[i] |= reach[k];
+            }
+        }
+    }
+    allPairs_.distances = lengthsNonNegative_ && lengthsFinite_;
+    std::vector<double>& distance = allPairs_.distance;
+    distance.assign(allPairs_.distances ? n * n : 0, std::numeric_limits<double>::infinity());
+    if (allPairs_.distances) {
+        for (std::size_t h = 0; h < n; ++h) {
+            distance[h * n + h] = 0.0;
+            for (const RouteStep& step : stepsFrom(static_cast<int>(h))) {
+                double& direct = distance[h * n + static_cast<std::size_t>(step.next)];
+                direct = std::min(direct, step.length);
+            }
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            const double* viaK = distance.data() + k * n;
+            for (std::size_t i = 0; i < n; ++i) {
+                double* fromI = distance.data() + i * n;
+                const double toK = fromI[k];
+                if (toK == std::numeric_limits<double>::infinity()) {
+                    continue;
+                }
+                for (std::size_t j = 0; j < n; ++j) {
+                    fromI[j] = std::min(fromI[j], toK + viaK[j]);
+                }
+            }
+        }
+    }
+    allPairsKnown_ = true;
+    return allPairs_;
 }
 
 std::span<const RouteStep> RouteGraph::stepsFrom(int h) const {
@@ -178,11 +258,11 @@ std::span<const std::size_t> RouteGraph::stepsInto(int h) const {
 CompletionLabels::CompletionLabels(const RouteGraph& graph, int layers)
     : graph_(graph), layers_(layers) {}
 
-WholeGraphLabels CompletionLabels::layer(int layer) const {
+void CompletionLabels::copyLayer(int layer, WholeGraphLabels& into) const {
     const auto first = static_cast<std::ptrdiff_t>(offset(layer));
     const auto end = first + graph_.hubs();
-    return {std::vector<double>(label_.begin() + first, label_.begin() + end),
-            std::vector<char>(labelled_.begin() + first, labelled_.begin() + end)};
+    into.label.assign(label_.begin() + first, label_.begin() + end);
+    into.labelled.assign(labelled_.begin() + first, labelled_.begin() + end);
 }
 
 void CompletionLabels::clearLayer(int layer) {

@@ -8,6 +8,7 @@
 #include "engine/route_types.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -31,12 +32,13 @@ struct WholeGraphLabels {
     bool reaches(int h) const { return labelled[h] != 0; }
 };
 
+struct RouteSearchScratch;
+class CompletionLabels;
+
 // The steps that do not depend on the path taken: to a HUB in range, in a direction the
 // Mode B mask allows, with the efficiency and residual that the purpose asks for. It holds as
 // long as the line state it was built from does not change; after a booking refreshLine tells
 // whether it still does.
-struct RouteSearchScratch;
-
 class RouteGraph {
 public:
     RouteGraph(const LineFlowState& state, RoutePurpose purpose);
@@ -44,6 +46,10 @@ public:
     // What it keeps refers to it, so it stays where it was built.
     RouteGraph(const RouteGraph&) = delete;
     RouteGraph& operator=(const RouteGraph&) = delete;
+
+    // Builds the graph again for `state` in the room it already holds, as the constructor
+    // would; what refers to the graph stays valid, the labels it kept go.
+    void rebuild(const LineFlowState& state);
 
     // The working room of the searches on this graph, reused from one search to the next; one
     // search runs at a time.
@@ -60,6 +66,18 @@ public:
     // steps, not on their residuals.
     const WholeGraphLabels& wholeGraphEfficiencyTo(int target) const;
     const WholeGraphLabels& wholeGraphDistanceTo(int target) const;
+
+    // Between every two HUBs, over the steps the graph had when it was built: which HUBs each
+    // reaches and, where every length is finite and not negative, the shortest distance. Bounds
+    // that hold while steps only close (a closed step can only cut a walk or lengthen it);
+    // computed on first request, for networks of up to 64 HUBs.
+    struct AllPairs {
+        std::vector<std::uint64_t> reach; // per HUB: bit h when a walk leads to h (itself too)
+        std::vector<double> distance;     // [from * hubs + to], infinite without a walk
+        bool distances = false;
+    };
+    bool hasAllPairs() const { return hubs_ <= 64; }
+    const AllPairs& allPairs() const;
 
     int hubs() const { return hubs_; }
     // In line-list order.
@@ -88,8 +106,10 @@ private:
     // Whether the line offers a step from its HUB A (side 0) or HUB B (side 1), and which.
     bool keepsStep(const LineFlowState& state, std::size_t line, int side, RouteStep& step) const;
     void removeStep(std::size_t index);
+    void forgetWholeGraphLabels();
+    CompletionLabels& wholeGraphWorkspace() const;
 
-    int hubs_;
+    int hubs_ = -1;
     // Each HUB owns a slot per line touching it; the steps it keeps fill its slots from the
     // start, in line-list order.
     std::vector<RouteStep> steps_;
@@ -107,10 +127,17 @@ private:
     std::vector<double> shortestStep_;       // per HUB
     double minEfficiency_ = 0.0;             // what the purpose asks a step to exceed
     double minResidual_ = 0.0;
-    std::vector<std::array<std::size_t, 2>> lineSteps_; // per line: its steps (kNoStep when none)
-    mutable std::vector<std::unique_ptr<WholeGraphLabels>> efficiencyTo_; // per target
-    mutable std::vector<std::unique_ptr<WholeGraphLabels>> distanceTo_;
+    std::vector<std::array<std::size_t, 2>> lineSteps_;  // per line: its steps (kNoStep when none)
+    mutable std::vector<WholeGraphLabels> efficiencyTo_; // per target
+    mutable std::vector<WholeGraphLabels> distanceTo_;
+    mutable std::vector<char> efficiencyKnown_; // per target
+    mutable std::vector<char> distanceKnown_;
+    mutable std::unique_ptr<CompletionLabels> wholeLabels_; // computes the two above
+    mutable std::vector<char> noneBlocked_;                 // per HUB, all 0
+    mutable std::vector<char> goal_;                        // per HUB, all 0 between uses
     mutable std::unique_ptr<RouteSearchScratch> scratch_;
+    mutable AllPairs allPairs_;
+    mutable bool allPairsKnown_ = false;
 };
 
 // Best completions towards a set of goal HUBs over walks that avoid the `blocked` HUBs: for
@@ -135,7 +162,8 @@ public:
 
     bool reaches(int layer, int h) const { return labelled_[offset(layer) + h] != 0; }
     double label(int layer, int h) const { return label_[offset(layer) + h]; }
-    WholeGraphLabels layer(int layer) const;
+    // Into `into`, keeping its room.
+    void copyLayer(int layer, WholeGraphLabels& into) const;
 
 private:
     std::size_t offset(int layer) const {

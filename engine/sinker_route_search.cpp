@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -71,9 +72,8 @@ private:
 
     void visit(int h, double e, double d, double bound) {
         // A search that keeps finding subtrees worth entering takes the path's labels as well:
-        // where the whole graph's bounds are too weak to stop it, those of the path do. Ties of
-        // distance between routes that may deliver more keep a Sinker search in many subtrees
-        // of a dense graph, where these labels cost more than they spare, so it waits longer.
+        // where the whole graph's bounds are too weak to stop it, those of the path do. On a
+        // dense graph they cost more than they spare in all but the longest searches.
         if (!pathLabels_ && ++visits_ > pathLabelVisits_) {
             pathLabels_ = true;
         }
@@ -278,22 +278,72 @@ void SinkerRooms::sinkerTook(int hub, double t, const SinkerPowerTable& absorbed
     }
 }
 
+// Over the whole graph the labels follow from its all-pairs bounds in n^2 steps; a label
+// setting per change of the rooms costs more on a dense graph. Either way they are bounds.
 const WholeGraphLabels& SinkerRooms::wholeGraphRooms() const {
-    if (!roomLabels_) {
-        CompletionLabels labels(graph_, 1);
-        labels.largestSeedWithin(0, largestRoom_, std::vector<char>(graph_.hubs(), 0));
-        roomLabels_ = labels.layer(0);
+    if (roomLabels_) {
+        return *roomLabels_;
     }
-    return *roomLabels_;
+    WholeGraphLabels& labels = roomLabels_.emplace();
+    const int hubs = graph_.hubs();
+    if (!graph_.hasAllPairs()) {
+        CompletionLabels computed(graph_, 1);
+        computed.largestSeedWithin(0, largestRoom_, std::vector<char>(hubs, 0));
+        computed.copyLayer(0, labels);
+        return labels;
+    }
+    // Each HUB takes the largest room among those it reaches: the first in falling order.
+    std::vector<int> byRoom;
+    for (int g = 0; g < hubs; ++g) {
+        if (largestRoom_[g] > 0.0) {
+            byRoom.push_back(g);
+        }
+    }
+    std::sort(byRoom.begin(), byRoom.end(),
+              [this](int a, int b) { return largestRoom_[a] > largestRoom_[b]; });
+    const std::vector<std::uint64_t>& reach = graph_.allPairs().reach;
+    labels.label.assign(hubs, 0.0);
+    labels.labelled.assign(hubs, 0);
+    for (int u = 0; u < hubs; ++u) {
+        for (int g : byRoom) {
+            if (reach[u] >> g & 1) {
+                labels.label[u] = largestRoom_[g];
+                labels.labelled[u] = 1;
+                break;
+            }
+        }
+    }
+    return labels;
 }
 
 const WholeGraphLabels& SinkerRooms::wholeGraphDistances() const {
-    if (!distanceLabels_) {
-        CompletionLabels labels(graph_, 1);
-        labels.shortestDistanceTo(0, hasRoom_, std::vector<char>(graph_.hubs(), 0));
-        distanceLabels_ = labels.layer(0);
+    if (distanceLabels_) {
+        return *distanceLabels_;
     }
-    return *distanceLabels_;
+    WholeGraphLabels& labels = distanceLabels_.emplace();
+    const int hubs = graph_.hubs();
+    if (!graph_.hasAllPairs() || !graph_.allPairs().distances) {
+        CompletionLabels computed(graph_, 1);
+        computed.shortestDistanceTo(0, hasRoom_, std::vector<char>(hubs, 0));
+        computed.copyLayer(0, labels);
+        return labels;
+    }
+    const std::vector<double>& distance = graph_.allPairs().distance;
+    labels.label.assign(hubs, kInfinity);
+    labels.labelled.assign(hubs, 0);
+    for (int g = 0; g < hubs; ++g) {
+        if (!hasRoom_[g]) {
+            continue;
+        }
+        for (int u = 0; u < hubs; ++u) {
+            const double d = distance[static_cast<std::size_t>(u) * hubs + g];
+            if (d < labels.label[u]) {
+                labels.label[u] = d;
+                labels.labelled[u] = 1;
+            }
+        }
+    }
+    return labels;
 }
 
 void findSinkerRoute(const SinkerRooms& rooms, int origin, double originSurplus,

@@ -52,7 +52,8 @@ public:
 private:
     void visit(int h, double e, double d) {
         // A search that keeps finding subtrees worth entering takes the path's labels as well:
-        // where the whole graph's bounds are too weak to stop it, those of the path do.
+        // where the whole graph's bounds are too weak to stop it, those of the path do. On a
+        // dense graph they cost more than they spare in all but the longest searches.
         if (!pathLabels_ && ++visits_ > pathLabelVisits_) {
             pathLabels_ = true;
         }
@@ -202,7 +203,7 @@ private:
     bool priceBoundHolds_;
     bool pathLabels_; // whether the labels of the HUBs off the path are worth their cost
     std::size_t visits_ = 0;
-    std::size_t pathLabelVisits_ = 4 * static_cast<std::size_t>(graph_.hubs());
+    std::size_t pathLabelVisits_ = 64 * static_cast<std::size_t>(graph_.hubs());
     bool stepBounds_; // whether the steps' best efficiency and least length bound them all
 };
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -352,14 +353,47 @@ TEST_F(RouteSearchEquivalenceTest, FullMeshesOfSixteenAndThirtyTwoHubsMatchThePr
     }
 }
 
+// The same steps, in the same order and with the same residuals, in two graphs.
+void expectSameSteps(const RouteGraph& kept, const RouteGraph& built, int n) {
+    ASSERT_EQ(kept.hubs(), built.hubs());
+    ASSERT_EQ(kept.steps(), built.steps()) << "network " << n;
+    for (int h = 0; h < built.hubs(); ++h) {
+        const auto keptSteps = kept.stepsFrom(h);
+        const auto builtSteps = built.stepsFrom(h);
+        ASSERT_EQ(keptSteps.size(), builtSteps.size()) << "network " << n;
+        for (std::size_t i = 0; i < keptSteps.size(); ++i) {
+            EXPECT_EQ(keptSteps[i].line, builtSteps[i].line);
+            EXPECT_EQ(keptSteps[i].residual, builtSteps[i].residual);
+        }
+        ASSERT_EQ(kept.stepsInto(h).size(), built.stepsInto(h).size());
+        for (std::size_t i = 0; i < kept.stepsInto(h).size(); ++i) {
+            EXPECT_EQ(kept.step(kept.stepsInto(h)[i]).line, built.step(built.stepsInto(h)[i]).line);
+        }
+    }
+}
+
+// The bounds a graph takes when it is built (a refreshed graph keeps the older, weaker ones).
+void expectSameBounds(const RouteGraph& rebuilt, const RouteGraph& built, int n) {
+    for (int h = 0; h < built.hubs(); ++h) {
+        EXPECT_EQ(rebuilt.bestStepEfficiency(h), built.bestStepEfficiency(h)) << "network " << n;
+        EXPECT_EQ(rebuilt.shortestStep(h), built.shortestStep(h)) << "network " << n;
+    }
+    EXPECT_EQ(rebuilt.efficienciesAtMostOne(), built.efficienciesAtMostOne());
+    EXPECT_EQ(rebuilt.lengthsNonNegative(), built.lengthsNonNegative());
+    EXPECT_EQ(rebuilt.smallestEfficiency(), built.smallestEfficiency());
+}
+
 // A graph kept across bookings offers exactly the steps, in the same order and with the same
-// residuals, as one built after them, and its searches choose the same routes.
+// residuals, as one built after them, and its searches choose the same routes; built again in
+// its room for another line state, it is the graph built for that state.
 TEST_F(RouteSearchEquivalenceTest, AGraphRefreshedAfterBookingsIsTheGraphBuiltAfterThem) {
     for (int n = 0; n < 150; ++n) {
         RandomNetwork network(50000 + n);
         LineFlowState state = network.install(n % 3 == 0 ? 12 : 0);
         const int hubs = static_cast<int>(g_hubs.size());
         const std::vector<double> price = network.prices();
+        const std::vector<double> surplus = network.surpluses();
+        const SinkerPowerTable absorbed = network.absorbed(false);
         for (RoutePurpose purpose : {RoutePurpose::Transfer, RoutePurpose::Sinker}) {
             RouteGraph kept(state, purpose);
             LineFlowState booked = state;
@@ -371,18 +405,22 @@ TEST_F(RouteSearchEquivalenceTest, AGraphRefreshedAfterBookingsIsTheGraphBuiltAf
                 ASSERT_NE(kept.refreshLine(booked, line), RouteGraph::Refresh::Opened);
             }
             const RouteGraph built(booked, purpose);
-            for (int h = 0; h < hubs; ++h) {
-                const auto keptSteps = kept.stepsFrom(h);
-                const auto builtSteps = built.stepsFrom(h);
-                ASSERT_EQ(keptSteps.size(), builtSteps.size()) << "network " << n;
-                for (std::size_t i = 0; i < keptSteps.size(); ++i) {
-                    EXPECT_EQ(keptSteps[i].line, builtSteps[i].line);
-                    EXPECT_EQ(keptSteps[i].residual, builtSteps[i].residual);
-                }
-                ASSERT_EQ(kept.stepsInto(h).size(), built.stepsInto(h).size());
-                for (std::size_t i = 0; i < kept.stepsInto(h).size(); ++i) {
-                    EXPECT_EQ(kept.step(kept.stepsInto(h)[i]).line,
-                              built.step(built.stepsInto(h)[i]).line);
+            expectSameSteps(kept, built, n);
+            if (purpose == RoutePurpose::Sinker) {
+                // Built again for fewer open steps, then for more.
+                kept.rebuild(booked);
+                expectSameSteps(kept, built, n);
+                expectSameBounds(kept, built, n);
+                kept.rebuild(state);
+                const RouteGraph fresh(state, purpose);
+                expectSameSteps(kept, fresh, n);
+                expectSameBounds(kept, fresh, n);
+                for (int origin = 0; origin < hubs; ++origin) {
+                    SinkerRoute fromKept;
+                    SinkerRoute fromFresh;
+                    findSinkerRoute(kept, origin, 0.0, absorbed, surplus[origin], fromKept);
+                    findSinkerRoute(fresh, origin, 0.0, absorbed, surplus[origin], fromFresh);
+                    ASSERT_EQ(fromKept, fromFresh) << "network " << n;
                 }
             }
             if (purpose == RoutePurpose::Transfer) {
@@ -401,9 +439,11 @@ TEST_F(RouteSearchEquivalenceTest, AGraphRefreshedAfterBookingsIsTheGraphBuiltAf
 }
 
 // The residual phase keeps one graph and one view of the rooms from pass to pass; its routes
-// are those of searching every origin anew with the enumeration in every pass.
+// are those of searching every origin anew with the enumeration in every pass. Every other
+// network takes a graph kept from the network before, built again in its room.
 TEST_F(RouteSearchEquivalenceTest, ResidualPhaseRoutesAsTheEnumerationDoesPassByPass) {
     int passes = 0;
+    std::unique_ptr<RouteGraph> kept;
     for (int n = 0; n < 300; ++n) {
         RandomNetwork network(60000 + n);
         const LineFlowState initial = network.install(n % 4 == 0 ? 6 : 0);
@@ -438,7 +478,12 @@ TEST_F(RouteSearchEquivalenceTest, ResidualPhaseRoutesAsTheEnumerationDoesPassBy
         }
 
         LineFlowState lines = initial;
-        routeResidualToSinkers(surplus, absorbed, lines, 0.0, 1.0);
+        if (n % 2 == 0) {
+            routeResidualToSinkers(surplus, absorbed, lines, 0.0, 1.0);
+        } else {
+            routeResidualToSinkers(
+                surplus, absorbed, lines, 0.0, 1.0, [](int, int, double) {}, kept);
+        }
         ASSERT_EQ(surplus, expectedSurplus) << "network " << n;
         ASSERT_EQ(absorbed, expectedAbsorbed) << "network " << n;
         for (std::size_t l = 0; l < g_lines.size(); ++l) {
