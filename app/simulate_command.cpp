@@ -18,12 +18,18 @@
 
 namespace {
 
-// The progress dialog of the running simulation, its bar and label, and the time since the run
-// started.
+// The progress dialog of the running simulation, its bar and label, the time since the run
+// started and when the dialog last showed progress (-1: not yet).
 QPointer<QProgressDialog> g_progressDialog;
 QPointer<QProgressBar> g_progressBar;
 QPointer<QLabel> g_progressLabel;
 QElapsedTimer g_runClock;
+qint64 g_lastProgressShown = -1;
+
+// The dialog shows progress at most this often (ms): drawing it costs more than a short
+// interval, and a user reads no faster. Events are handled as often, so the stop button
+// answers within this time.
+constexpr qint64 kProgressPeriod = 50;
 
 void openProgressDialog(QProgressDialog* dialog) {
     // The callback drives bar and label itself: the dialog's setValue would let events run a
@@ -55,6 +61,21 @@ void setProgressLabel(QProgressDialog* dialog, QLabel* label, const QString& tex
 
 } // namespace
 
+std::string runSimulationWithProgress(QWidget* parent) {
+    // Closing the dialog counts as a stop request, so it must outlive the run.
+    QProgressDialog dialog(parent);
+    openProgressDialog(&dialog);
+    g_progressDialog = &dialog;
+    g_lastProgressShown = -1;
+    g_runClock.start();
+    std::string log = ezuRun(simulationProgress);
+    g_progressDialog = nullptr;
+    g_progressBar = nullptr;
+    g_progressLabel = nullptr;
+    dialog.close();
+    return log;
+}
+
 void Window::simulate() {
     if (busy) {
         return;
@@ -66,19 +87,7 @@ void Window::simulate() {
     }
     busy = true;
     refreshStatus(this);
-    std::string log;
-    {
-        // Closing the dialog counts as a stop request, so it must outlive the run.
-        QProgressDialog dialog(this);
-        openProgressDialog(&dialog);
-        g_progressDialog = &dialog;
-        g_runClock.start();
-        log = ezuRun(simulationProgress);
-        g_progressDialog = nullptr;
-        g_progressBar = nullptr;
-        g_progressLabel = nullptr;
-        dialog.close();
-    }
+    std::string log = runSimulationWithProgress(this);
     busy = false;
     refreshStatus(this);
     log += "\nResults root: " + resultsRootPath().toLocal8Bit().toStdString();
@@ -88,13 +97,20 @@ void Window::simulate() {
 }
 
 bool simulationProgress() {
-    const RunProgress progress = ezuRunProgress();
     QProgressDialog* dialog = g_progressDialog;
     QProgressBar* bar = g_progressBar;
     QLabel* label = g_progressLabel;
     if (!dialog || !bar || !label) {
         return false;
     }
+    // The first call shows 0 of N at once; later ones only when the period has passed, while
+    // the answer is given on every call.
+    const qint64 now = g_runClock.elapsed();
+    if (g_lastProgressShown >= 0 && now - g_lastProgressShown < kProgressPeriod) {
+        return dialog->wasCanceled();
+    }
+    g_lastProgressShown = now;
+    const RunProgress progress = ezuRunProgress();
     bar->setRange(0, progress.stepCount);
     setProgressLabel(
         dialog, label,
@@ -102,7 +118,7 @@ bool simulationProgress() {
             "Simulation running\nTime: %1 / %2 h\nCompleted steps: %3 / %4\nElapsed: %5 s")
             .arg(QString::number(progress.time, 'g', 6), QString::number(progress.duration, 'g', 6),
                  QString::number(progress.completedSteps), QString::number(progress.stepCount),
-                 QString::number(g_runClock.elapsed() / 1000.0, 'f', 1)));
+                 QString::number(now / 1000.0, 'f', 1)));
     bar->setValue(progress.completedSteps);
     QCoreApplication::processEvents();
     return dialog->wasCanceled();

@@ -7,11 +7,13 @@
 #include "engine/interval_recording.h"
 #include "engine/line_flow_state.h"
 #include "engine/profiles.h"
+#include "engine/route_graph.h"
 #include "engine/route_types.h"
 #include "engine/settlement_records.h"
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,7 @@ struct RunState {
     IntervalState work;                               // of the current interval
     IntervalRecording recording;                      // the series values of the intervals
     SettlementScratch settlement;                     // reused by every interval's settlement
+    std::unique_ptr<RouteGraph> sinkerGraph;          // the residual phase's, rebuilt in place
     double totalChargedEnergy = 0.0;                  // kWh
     double totalChargingCost = 0.0;                   // EUR
 };

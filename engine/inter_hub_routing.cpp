@@ -7,6 +7,8 @@
 #include "reports/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 namespace {
@@ -22,14 +24,11 @@ void bookHop(LineFlowState& state, std::size_t line, int direction, int from, in
     totals[to].importedEnergy += lineEfficiency(g_lines[line], direction) * power * dt;
 }
 
-SinkerRoute bestSinkerRoute(const std::vector<double>& surplus, const SinkerPowerTable& absorbed,
-                            const LineFlowState& state, double t) {
-    // Nothing is booked during a pass, so all its searches share one graph.
-    const RouteGraph graph(state, RoutePurpose::Sinker);
+SinkerRoute bestSinkerRoute(const std::vector<double>& surplus, const SinkerRooms& rooms) {
     SinkerRoute best;
     for (int h = 0; h < static_cast<int>(surplus.size()); ++h) {
         if (surplus[h] > 1e-8) {
-            findSinkerRoute(graph, h, t, absorbed, surplus[h], best);
+            findSinkerRoute(rooms, h, surplus[h], best);
         }
     }
     return best;
@@ -72,12 +71,19 @@ double transferAlongPath(LineFlowState& state, const std::vector<OrxHop>& path, 
     if (path.empty() || available <= 1e-9 || demand <= 1e-9) {
         return 0.0;
     }
-    std::vector<double> before(path.size());
+    // A path of a network of at most 32 HUBs has fewer hops than this.
+    std::array<double, 64> small;
+    std::vector<double> large;
+    double* before = small.data();
+    if (path.size() > small.size()) {
+        large.resize(path.size());
+        before = large.data();
+    }
     before[0] = 1.0;
     for (std::size_t i = 1; i < path.size(); ++i) {
         before[i] = before[i - 1] * hopEfficiency(path[i - 1]);
     }
-    const double total = before.back() * hopEfficiency(path.back());
+    const double total = before[path.size() - 1] * hopEfficiency(path.back());
     if (total <= 1e-12) {
         return 0.0;
     }
@@ -105,16 +111,50 @@ void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& abso
 void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
                             LineFlowState& state, double t, double dt,
                             const SinkerTraceRaise& raise) {
+    std::unique_ptr<RouteGraph> graph;
+    routeResidualToSinkers(surplus, absorbed, state, t, dt, raise, graph);
+}
+
+void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
+                            LineFlowState& state, double t, double dt,
+                            const SinkerTraceRaise& raise, std::unique_ptr<RouteGraph>& graph) {
+    // Nothing is booked during a pass, so all its searches share one graph and one view of the
+    // rooms; a booking refreshes the lines it used and the rooms of the Sinker's HUB.
+    bool current = false;
+    std::optional<SinkerRooms> rooms;
     for (int pass = 0; pass < kMaxResidualRoutePasses; ++pass) {
-        const SinkerRoute route = bestSinkerRoute(surplus, absorbed, state, t);
+        if (!current) {
+            rooms.reset();
+            if (graph) {
+                graph->rebuild(state);
+            } else {
+                graph = std::make_unique<RouteGraph>(state, RoutePurpose::Sinker);
+            }
+            current = true;
+        }
+        if (!rooms) {
+            rooms.emplace(*graph, t, absorbed);
+        }
+        const SinkerRoute route = bestSinkerRoute(surplus, *rooms);
         if (!route.found) {
             return;
         }
         bookSinkerRoute(route, state, dt);
+        for (int line : route.lines) {
+            if (graph->refreshLine(state, static_cast<std::size_t>(line)) ==
+                RouteGraph::Refresh::Opened) {
+                rooms.reset();
+                current = false;
+                break;
+            }
+        }
         const double x = route.sourceAmount;
         const double input = route.efficiency * x;
         surplus[route.origin] = std::max(surplus[route.origin] - x, 0.0);
         absorbed[route.hub][route.sinker] += input;
+        if (rooms) {
+            rooms->sinkerTook(route.hub, t, absorbed);
+        }
         raise(route.hub, route.sinker,
               input * g_hubs[route.hub].sinkers[route.sinker].linkEfficiency);
         logSinkerRoute(route, input, t);

@@ -8,7 +8,10 @@
 #include "engine/route_types.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class RouteGraph;
 
 constexpr int kMaxResidualRoutePasses = 100000;
 
@@ -33,3 +36,9 @@ using SinkerTraceRaise = std::function<void(int hub, int sinker, double power)>;
 void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
                             LineFlowState& state, double t, double dt,
                             const SinkerTraceRaise& raise);
+
+// The same phase on a Sinker graph kept from one call to the next: built on the first call,
+// built again in its room on the later ones.
+void routeResidualToSinkers(std::vector<double>& surplus, SinkerPowerTable& absorbed,
+                            LineFlowState& state, double t, double dt,
+                            const SinkerTraceRaise& raise, std::unique_ptr<RouteGraph>& graph);

@@ -26,7 +26,8 @@ int networkHubs() {
     return static_cast<int>(g_hubs.size());
 }
 
-// The route searches of one phase share a graph of the line state until a booking changes it.
+// The route searches of one phase share a graph of the line state until a booking changes
+// which steps it offers.
 class TransferGraph {
 public:
     explicit TransferGraph(const LineFlowState& lines) : lines_(lines) {}
@@ -37,9 +38,29 @@ public:
         }
         return *graph_;
     }
-    void linesChanged() {
-        graph_.reset();
-        ++version_;
+    // After a booking along `path`: what was found on the graph stays valid unless a step of
+    // the booked lines closed (the graph drops it) or opened (the graph is built again).
+    void linesBooked(const std::vector<OrxHop>& path) {
+        if (!graph_) {
+            return;
+        }
+        bool changed = false;
+        for (const OrxHop& hop : path) {
+            switch (graph_->refreshLine(lines_, static_cast<std::size_t>(hop.line))) {
+            case RouteGraph::Refresh::Unchanged:
+                break;
+            case RouteGraph::Refresh::Closed:
+                changed = true;
+                break;
+            case RouteGraph::Refresh::Opened:
+                graph_.reset();
+                ++version_;
+                return;
+            }
+        }
+        if (changed) {
+            ++version_;
+        }
     }
     unsigned long version() const { return version_; }
 
@@ -162,7 +183,7 @@ void supplyOverPath(RunState& run, IntervalState& work, TransferGraph& graph, Ho
     const double delivered =
         transferAlongPath(work.lines, *path, available, work.need[z], work.dt, g_hubTotals);
     if (delivered > 0.0) {
-        graph.linesChanged();
+        graph.linesBooked(*path);
     }
     if (delivered <= 1e-9) {
         return;
@@ -257,7 +278,7 @@ Purchase buyCharge(RunState& run, IntervalState& work, SupplyRoutes& routes, Tra
             amount = transferAlongPath(work.lines, route.path, work.surplus[s],
                                        target - purchase.received, work.dt, g_hubTotals);
             if (amount > 0.0) {
-                graph.linesChanged();
+                graph.linesBooked(route.path);
             }
             if (amount > 1e-9) {
                 work.surplus[s] = std::max(work.surplus[s] - amount / route.efficiency, 0.0);

@@ -7,13 +7,17 @@
 
 LineFlowState makeLineFlowState(double t, std::vector<int> directionMask) {
     LineFlowState state;
-    state.lines.resize(g_lines.size());
+    resetLineFlowState(state, t, directionMask);
+    return state;
+}
+
+void resetLineFlowState(LineFlowState& state, double t, const std::vector<int>& directionMask) {
+    state.lines.assign(g_lines.size(), LineFlow{});
     for (std::size_t l = 0; l < g_lines.size(); ++l) {
         state.lines[l].limitAB = lineCapacityAt(l, t, g_lines[l].capacityAB);
         state.lines[l].limitBA = lineCapacityAt(l, t, g_lines[l].capacityBA);
     }
-    state.directionMask = std::move(directionMask);
-    return state;
+    state.directionMask = directionMask;
 }
 
 double lineResidual(const LineFlowState& state, std::size_t line, int direction) {

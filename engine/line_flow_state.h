@@ -28,6 +28,8 @@ struct LineFlowState {
 // The state at the start of an interval beginning at t: capacities from lineCapacityAt,
 // nothing booked.
 LineFlowState makeLineFlowState(double t, std::vector<int> directionMask = {});
+// The same state in `state`, keeping the room it took for an earlier interval.
+void resetLineFlowState(LineFlowState& state, double t, const std::vector<int>& directionMask);
 
 // Residual capacity (kW) of the line in the direction (> 0: A->B, else B->A). A
 // single-direction line carries power one way per interval: once one direction carries power

@@ -55,10 +55,12 @@ const SinkerPowerTable& routeResidual(RunState& run, IntervalState& work) {
         }
     }
     // The run's traces are its entries by position (ids are unique).
-    routeResidualToSinkers(work.surplus, absorbed, work.lines, work.t, work.dt,
-                           [&run](int hub, int sinker, double power) {
-                               run.recording.power(run.entries.sinkers[hub][sinker]) += power;
-                           });
+    routeResidualToSinkers(
+        work.surplus, absorbed, work.lines, work.t, work.dt,
+        [&run](int hub, int sinker, double power) {
+            run.recording.power(run.entries.sinkers[hub][sinker]) += power;
+        },
+        run.sinkerGraph);
     return absorbed;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/route_graph.h"
 #include "engine/route_types.h"
 
+#include <optional>
 #include <vector>
 
 // The path with the fewest hops that can carry flow now (residual above 1e-9 kW in each hop's
@@ -27,6 +28,43 @@ void findBestSupplyRoute(const LineFlowState& state, int target, const std::vect
 // originSurplus (kW) leaves the origin; `absorbed` is what each Sinker took so far.
 void findSinkerRoute(const LineFlowState& state, int origin, double t,
                      const SinkerPowerTable& absorbed, double originSurplus, SinkerRoute& best);
+
+// The Sinkers' rooms at one moment of the residual phase (what each can still take, none
+// counted at or below what no route could use), and the labels the Sinker searches of every
+// origin share while rooms and graph stay as they are: over the whole graph, the largest room
+// and the nearest HUB with room reachable from each HUB.
+class SinkerRooms {
+public:
+    SinkerRooms(const RouteGraph& graph, double t, const SinkerPowerTable& absorbed);
+
+    // After a route to a Sinker of `hub` was booked: takes that HUB's rooms again. The labels
+    // stay while they are still bounds worth having (the graph's steps only close meanwhile).
+    void sinkerTook(int hub, double t, const SinkerPowerTable& absorbed);
+
+    const RouteGraph& graph() const { return graph_; }
+    const std::vector<double>& roomsOf(int hub) const { return rooms_[hub]; }
+    const std::vector<double>& largestRooms() const { return largestRoom_; }
+    const std::vector<char>& hasRoom() const { return hasRoom_; }
+    double largestRoomAnywhere() const { return largestRoomAnywhere_; }
+    // Computed when a search first asks for them.
+    const WholeGraphLabels& wholeGraphRooms() const;
+    const WholeGraphLabels& wholeGraphDistances() const;
+
+private:
+    void takeRoomsOf(int hub, double t, const SinkerPowerTable& absorbed);
+
+    const RouteGraph& graph_;
+    std::vector<std::vector<double>> rooms_; // [hub][sinker] input room
+    std::vector<double> largestRoom_;        // per HUB, the rooms that can matter
+    std::vector<char> hasRoom_;              // per HUB
+    double largestRoomAnywhere_ = 0.0;
+    double roomFloor_ = 0.0; // rooms at or below it can never make a candidate
+    mutable std::optional<WholeGraphLabels> roomLabels_;
+    mutable std::optional<WholeGraphLabels> distanceLabels_;
+};
+
+// findSinkerRoute over the rooms of the moment.
+void findSinkerRoute(const SinkerRooms& rooms, int origin, double originSurplus, SinkerRoute& best);
 
 // The same searches on a graph built once for a line state that does not change in between,
 // as when several sources or origins are searched in turn: Transfer graphs for the first two,

@@ -112,7 +112,8 @@ std::optional<CriticalStop> dispatchInterval(RunState& run, IntervalState& work)
         return stop;
     }
     dischargeLocally(run, work);
-    work.lines = makeLineFlowState(work.t, modeB ? run.plan.directionMask : std::vector<int>{});
+    static const std::vector<int> kNoMask;
+    resetLineFlowState(work.lines, work.t, modeB ? run.plan.directionMask : kNoMask);
     exchangeBetweenHubs(run, work);
     chargeBatteries(run, work);
     closeHubs(run, work);

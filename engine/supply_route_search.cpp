@@ -19,15 +19,25 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+std::vector<char>& zeroed(std::vector<char>& flags, std::size_t size) {
+    flags.assign(size, 0);
+    return flags;
+}
+
 class SupplySearch {
 public:
     SupplySearch(const RouteGraph& graph, int target, double price, int source, SupplyRoute& best)
-        : graph_(graph), efficiencyLabels_(graph_, graph_.hubs() + 1),
-          distanceLabels_(graph_, graph_.hubs() + 1), target_(target), price_(price),
-          source_(source), best_(best), visited_(graph_.hubs(), 0), none_(graph_.hubs(), 0),
-          goal_(graph_.hubs(), 0), stepsToTarget_(graph_.hubs(), 0),
-          efficiencyReady_(graph_.hubs() + 1, 0), distanceReady_(graph_.hubs() + 1, 0),
-          priceBoundHolds_(price >= 0.0 && graph_.efficienciesAtMostOne()) {
+        : graph_(graph), scratch_(graph.searchScratch()), efficiencyLabels_(scratch_.firstLabels),
+          distanceLabels_(scratch_.secondLabels), target_(target), price_(price), source_(source),
+          best_(best), visited_(zeroed(scratch_.visited, graph_.hubs())),
+          none_(zeroed(scratch_.none, graph_.hubs())), goal_(zeroed(scratch_.goal, graph_.hubs())),
+          path_(scratch_.path), stepsToTarget_(zeroed(scratch_.marks, graph_.hubs())),
+          efficiencyReady_(zeroed(scratch_.firstReady, graph_.hubs() + 1)),
+          distanceReady_(zeroed(scratch_.secondReady, graph_.hubs() + 1)),
+          priceBoundHolds_(price >= 0.0 && graph_.efficienciesAtMostOne()),
+          pathLabels_(!graph_.dense()),
+          stepBounds_(priceBoundHolds_ && graph_.lengthsNonNegative() && graph_.lengthsFinite()) {
+        path_.clear();
         goal_[target] = 1;
         for (std::size_t i : graph_.stepsInto(target)) {
             stepsToTarget_[graph_.step(i).from] = 1;
@@ -41,11 +51,23 @@ public:
 
 private:
     void visit(int h, double e, double d) {
+        // A search that keeps finding subtrees worth entering takes the path's labels as well:
+        // where the whole graph's bounds are too weak to stop it, those of the path do. On a
+        // dense graph they cost more than they spare in all but the longest searches.
+        if (!pathLabels_ && ++visits_ > pathLabelVisits_) {
+            pathLabels_ = true;
+        }
         if (h == target_) {
             const double landed = price_ / std::max(e, 1e-12);
             if (supplyRouteIsBetter(landed, d, source_, best_)) {
                 best_ = SupplyRoute{true, source_, landed, d, e, path_};
             }
+            return;
+        }
+        // No step from h can pass its first test when even the best of them cannot.
+        if (best_.found && stepBounds_ &&
+            !mayReplace(landedBound(e * graph_.bestStepEfficiency(h)),
+                        d + graph_.shortestStep(h))) {
             return;
         }
         // The labels of a layer see the HUBs off the path up to h, so they hold for all of h's
@@ -90,18 +112,32 @@ private:
     // every subtree of the search.
     const std::vector<char>& blockedIn(int layer) const { return layer == 0 ? none_ : visited_; }
 
+    // Layer 0 is the graph's own, shared by every search of the graph towards the target.
     void needEfficiencies(int layer) {
-        if (!efficiencyReady_[layer]) {
+        if (layer > 0 && !efficiencyReady_[layer]) {
             efficiencyLabels_.bestEfficiencyTo(layer, target_, blockedIn(layer));
             efficiencyReady_[layer] = 1;
         }
     }
 
     void needDistances(int layer) {
-        if (!distanceReady_[layer]) {
+        if (layer > 0 && !distanceReady_[layer]) {
             distanceLabels_.shortestDistanceTo(layer, goal_, blockedIn(layer));
             distanceReady_[layer] = 1;
         }
+    }
+
+    bool reachesTarget(int layer, int w) const {
+        return layer == 0 ? graph_.wholeGraphEfficiencyTo(target_).reaches(w)
+                          : efficiencyLabels_.reaches(layer, w);
+    }
+    double efficiencyLabel(int layer, int w) const {
+        return layer == 0 ? graph_.wholeGraphEfficiencyTo(target_).label[w]
+                          : efficiencyLabels_.label(layer, w);
+    }
+    double distanceLabel(int layer, int w) const {
+        return layer == 0 ? graph_.wholeGraphDistanceTo(target_).label[w]
+                          : distanceLabels_.label(layer, w);
     }
 
     double landedBound(double efficiency) const {
@@ -110,17 +146,18 @@ private:
 
     // Whether the labels of a layer leave room for a candidate below w to replace the best.
     bool labelsMayImprove(int layer, int w, double e, double d) {
-        const double landedLow =
-            landedBound(efficiencyCeiling(e, efficiencyLabels_.label(layer, w)));
+        const double landedLow = landedBound(efficiencyCeiling(e, efficiencyLabel(layer, w)));
         if (!graph_.lengthsNonNegative() || landedLow < best_.landedPrice - 1e-10) {
             return mayReplace(landedLow, -kInfinity);
         }
         needDistances(layer);
-        return mayReplace(landedLow, distanceFloor(d, distanceLabels_.label(layer, w)));
+        return mayReplace(landedLow, distanceFloor(d, distanceLabel(layer, w)));
     }
 
     // From the cheapest test to the dearest: the path so far, the labels of the whole graph,
-    // the labels of the HUBs off the current path.
+    // the labels of the HUBs off the current path. On a dense graph the path blocks too little
+    // for the last to prune what the whole graph's labels let through, and costs more than the
+    // subtrees it would spare, so there it is left out.
     bool subtreeMayImprove(int layer, int w, double e, double d) {
         if (w == target_) {
             return true;
@@ -132,35 +169,42 @@ private:
                 return true;
             }
             needEfficiencies(layer);
-            return efficiencyLabels_.reaches(layer, w);
+            return reachesTarget(layer, w);
         }
         const double distanceSoFar = graph_.lengthsNonNegative() ? d : -kInfinity;
         if (!mayReplace(landedBound(e), distanceSoFar)) {
             return false;
         }
-        needEfficiencies(0);
-        if (!efficiencyLabels_.reaches(0, w) || !labelsMayImprove(0, w, e, d)) {
+        if (!reachesTarget(0, w) || !labelsMayImprove(0, w, e, d)) {
             return false;
         }
+        if (!pathLabels_) {
+            return true;
+        }
         needEfficiencies(layer);
-        return efficiencyLabels_.reaches(layer, w) && labelsMayImprove(layer, w, e, d);
+        return reachesTarget(layer, w) && labelsMayImprove(layer, w, e, d);
     }
 
     const RouteGraph& graph_;
-    CompletionLabels efficiencyLabels_;
-    CompletionLabels distanceLabels_;
+    RouteSearchScratch& scratch_;
+    CompletionLabels& efficiencyLabels_;
+    CompletionLabels& distanceLabels_;
     int target_;
     double price_;
     int source_;
     SupplyRoute& best_;
-    std::vector<char> visited_;
-    std::vector<char> none_;
-    std::vector<char> goal_;
-    std::vector<OrxHop> path_;
-    std::vector<char> stepsToTarget_;   // per HUB: a step leads to the target
-    std::vector<char> efficiencyReady_; // per layer
-    std::vector<char> distanceReady_;   // per layer
+    std::vector<char>& visited_;
+    std::vector<char>& none_;
+    std::vector<char>& goal_;
+    std::vector<OrxHop>& path_;
+    std::vector<char>& stepsToTarget_;   // per HUB: a step leads to the target
+    std::vector<char>& efficiencyReady_; // per layer
+    std::vector<char>& distanceReady_;   // per layer
     bool priceBoundHolds_;
+    bool pathLabels_; // whether the labels of the HUBs off the path are worth their cost
+    std::size_t visits_ = 0;
+    std::size_t pathLabelVisits_ = 64 * static_cast<std::size_t>(graph_.hubs());
+    bool stepBounds_; // whether the steps' best efficiency and least length bound them all
 };
 
 } // namespace

@@ -8,23 +8,35 @@
 #include "gui_test_support.h"
 #include "support/network_builder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SimulationRunTest : public WorkspaceGuiFixture {};
+class SimulationRunTest : public WorkspaceGuiFixture {
+protected:
+    // One HUB whose Provider covers its Consumer: it runs its 100000 intervals long enough for
+    // the dialog, which shows progress at most every 50 ms, to show it more than once.
+    static void installLongBalancedRun() {
+        installEmptyHubs(1);
+        g_hubs[0].providers.push_back(resource("P1", 10.0));
+        g_hubs[0].consumers.push_back(resource("C1", 10.0));
+        g_duration = 20000.0;
+        g_timeStep = 0.2;
+    }
+};
 
 TEST_F(SimulationRunTest, CompletedRunShowsItsLogAndResultsAvailable) {
     Window window;
     window.show();
-    g_duration = 2.0;
-    g_timeStep = 0.5;
+    installLongBalancedRun();
     QString stateDuringRun;
     QString progressLabel;
     DialogScript script;
@@ -44,8 +56,8 @@ TEST_F(SimulationRunTest, CompletedRunShowsItsLogAndResultsAvailable) {
     EXPECT_TRUE(log.endsWith("\nResults root: " + resultsRootPath())) << log.toStdString();
     EXPECT_TRUE(log.contains("Simulation Event Log saved to:")) << log.toStdString();
     EXPECT_TRUE(log.contains("Simulation Completed! Simulation Event Log PDF generated."));
-    EXPECT_TRUE(QRegularExpression("^Simulation running\\nTime: [0-9.]+ / 2 h\\nCompleted steps: "
-                                   "[0-3] / 4\\nElapsed: [0-9]+\\.[0-9] s$")
+    EXPECT_TRUE(QRegularExpression("^Simulation running\\nTime: [0-9.e+]+ / 20000 h\\nCompleted "
+                                   "steps: [0-9]+ / 100000\\nElapsed: [0-9]+\\.[0-9] s$")
                     .match(progressLabel)
                     .hasMatch())
         << progressLabel.toStdString();
@@ -90,8 +102,7 @@ TEST_F(SimulationRunTest, ARunTooLargeForTheMachineIsRefusedInTheLog) {
 TEST_F(SimulationRunTest, StopDuringARunDiscardsItsResults) {
     Window window;
     window.show();
-    g_duration = 10000.0;
-    g_timeStep = 0.1;
+    installLongBalancedRun();
     int stoppedAt = -1;
     DialogScript script;
     script
@@ -100,7 +111,7 @@ TEST_F(SimulationRunTest, StopDuringARunDiscardsItsResults) {
             ASSERT_NE(progress, nullptr);
             EXPECT_EQ(progress->maximum(), 100000);
             stoppedAt = progress->value();
-            EXPECT_TRUE(QRegularExpression("^Simulation running\\nTime: [0-9.e+]+ / 10000 h\\n"
+            EXPECT_TRUE(QRegularExpression("^Simulation running\\nTime: [0-9.e+]+ / 20000 h\\n"
                                            "Completed steps: [0-9]+ / 100000\\nElapsed: "
                                            "[0-9]+\\.[0-9] s$")
                             .match(progress->labelText())
@@ -120,6 +131,26 @@ TEST_F(SimulationRunTest, StopDuringARunDiscardsItsResults) {
     EXPECT_LT(stoppedAt, 100000);
     EXPECT_FALSE(ezuResultsAvailable());
     EXPECT_EQ(window.stateStatusLabel()->text(), "Ready");
+}
+
+// The dialog shows progress only now and then, but always at once when the run starts.
+TEST_F(SimulationRunTest, TheFirstCallbackShowsNoStepDoneYet) {
+    Window window;
+    window.show();
+    installLongBalancedRun();
+    QString firstLabel;
+    int firstMaximum = -1;
+    QTimer::singleShot(0, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(progress, nullptr);
+        firstLabel = progress->labelText();
+        firstMaximum = progress->maximum();
+    });
+    const std::string log = runSimulationWithProgress(&window);
+    EXPECT_TRUE(firstLabel.contains("\nCompleted steps: 0 / 100000\n")) << firstLabel.toStdString();
+    EXPECT_EQ(firstMaximum, 100000);
+    EXPECT_NE(log.find("NATIVE C++ MULTI-HUB SIMULATION COMPLETED"), std::string::npos);
+    EXPECT_TRUE(ezuResultsAvailable());
 }
 
 } // namespace
