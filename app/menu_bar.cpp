@@ -41,8 +41,8 @@
 
 namespace {
 
-// An entry whose command the program does not offer yet: shown, but disabled.
-void addUnavailable(QMenu* menu, const QString& text) {
+// An entry shown only as a hint: it carries no command and stays disabled.
+void addDisabledHint(QMenu* menu, const QString& text) {
     menu->addAction(text)->setEnabled(false);
 }
 
@@ -137,7 +137,7 @@ void buildSimulationMenu(Window* window, QMenu* menu) {
                [window] { runRuleCheckAction(window); });
     addCommand(menu, QStringLiteral("Start Simulation"), [window] { window->simulate(); });
     // A run is stopped from its progress dialog.
-    addUnavailable(menu, QStringLiteral("Stop Simulation (use running dialog)"));
+    addDisabledHint(menu, QStringLiteral("Stop Simulation (use running dialog)"));
 }
 
 void buildResultsMenu(Window* window, QMenu* menu) {

@@ -4,6 +4,7 @@
 // process with its peak reset so that it measures one step, and steps timed from a cleared
 // result store (results are kept per run, so a repeated step would only find them).
 
+#include "bench/resident_memory.h"
 #include "engine/recorded_results.h"
 #include "results/result_store.h"
 
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -51,31 +51,6 @@ inline std::size_t recordedTableBytes() {
         }
     }
     return bytes + seriesBytes(g_procurementFundingBalance);
-}
-
-// Kilobytes from /proc/self/status ("VmHWM" the peak, "VmRSS" the current).
-inline double residentKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) {
-            return std::stod(line.substr(key.size() + 1));
-        }
-    }
-    return 0.0;
-}
-
-// Resets the peak so that it measures from here on.
-inline void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Resident bytes now and the peak since the last reset.
-inline double residentBytes() {
-    return residentKilobytes("VmRSS") * 1024.0;
-}
-inline double peakResidentBytes() {
-    return residentKilobytes("VmHWM") * 1024.0;
 }
 
 // Runs `step` from a cleared result store in every iteration, the clearing not timed; returns

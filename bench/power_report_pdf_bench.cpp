@@ -61,8 +61,8 @@ void BM_AllEightReports(benchmark::State& state) {
         state.SkipWithError("no scratch workspace");
         return;
     }
-    const double tablesKilobytes = residentKilobytes("VmRSS");
-    resetPeakResident();
+    const double tablesKilobytes = bench_support::residentKilobytes("VmRSS");
+    bench_support::resetPeakResident();
     ReportFigures kinds[kPowerReportKindCount];
     for (auto _ : state) {
         for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
@@ -72,7 +72,7 @@ void BM_AllEightReports(benchmark::State& state) {
             }
         }
     }
-    const double peakKilobytes = residentKilobytes("VmHWM");
+    const double peakKilobytes = bench_support::residentKilobytes("VmHWM");
     double othersBytes = 0.0;
     for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
         const std::string name = powerReportFileName(static_cast<PowerReportKind>(kind));

@@ -61,10 +61,10 @@ void BM_AllEightTexts(benchmark::State& state) {
     useRun(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     releaseTablesNoTextReads();
     g_plainEntityLabels = true;
-    const double tablesKilobytes = residentKilobytes("VmRSS");
+    const double tablesKilobytes = bench_support::residentKilobytes("VmRSS");
     double textBytes = 0.0;
     double largestText = 0.0;
-    resetPeakResident();
+    bench_support::resetPeakResident();
     for (auto _ : state) {
         textBytes = 0.0;
         for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
@@ -74,7 +74,7 @@ void BM_AllEightTexts(benchmark::State& state) {
             largestText = std::max(largestText, static_cast<double>(text.size()));
         }
     }
-    const double peakKilobytes = residentKilobytes("VmHWM");
+    const double peakKilobytes = bench_support::residentKilobytes("VmHWM");
     g_plainEntityLabels = false;
     state.counters["text_MB"] = textBytes / 1e6;
     state.counters["largest_text_MB"] = largestText / 1e6;

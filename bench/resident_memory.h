@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+namespace bench_support {
+
 // Kilobytes from /proc/self/status ("VmHWM" the peak, "VmRSS" the current).
 inline double residentKilobytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
@@ -17,7 +19,17 @@ inline double residentKilobytes(const std::string& key) {
     return 0.0;
 }
 
-// Resets the peak so that it measures what follows only.
+// Resets the peak so that it measures from here on.
 inline void resetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
+
+// Resident bytes now and the peak since the last reset.
+inline double residentBytes() {
+    return residentKilobytes("VmRSS") * 1024.0;
+}
+inline double peakResidentBytes() {
+    return residentKilobytes("VmHWM") * 1024.0;
+}
+
+} // namespace bench_support

@@ -5,6 +5,8 @@
 
 #include "bench/bench_support.h"
 #include "bench/synthetic_results.h"
+#include "engine/configuration_state.h"
+#include "engine/run_memory_estimate.h"
 #include "results/result_access.h"
 #include "results/result_store.h"
 #include "results/series_catalogue.h"
@@ -79,6 +81,32 @@ void BM_EveryCatalogueGroupInTurn(benchmark::State& state) {
     reportMemory(state, peakAdded);
 }
 
+// Every value of every group read, the stability selection and the flow traces too: the most a
+// session's views leave in the store, beside what the run's memory estimate reserves for it.
+void BM_EveryValueOfEveryGroupRead(benchmark::State& state) {
+    useRun(state, 0, 1);
+    const double peakAdded = timedFromClearedStore(state, [] {
+        for (int code : kGroupCodes) {
+            for (const CurveRecord& curve : catalogueOf(code)) {
+                benchmark::DoNotOptimize(curve.values.span().data());
+            }
+        }
+        for (const CurveRecord& curve : selectStabilitySeries(0xFFFFFFFFu)) {
+            benchmark::DoNotOptimize(curve.values.span().data());
+        }
+        for (const FlowTrace& trace : getFlowTraces()) {
+            benchmark::DoNotOptimize(trace.power.span().data());
+            benchmark::DoNotOptimize(trace.soc.span().data());
+            benchmark::DoNotOptimize(trace.unitPrice.span().data());
+        }
+    });
+    const auto intervals = static_cast<int>(state.range(1));
+    state.counters["held_GB"] = static_cast<double>(resultStore().heldBytes()) / 1e9;
+    state.counters["estimate_GB"] =
+        static_cast<double>(estimateRunMemory(g_configuration, intervals).derivedResults) / 1e9;
+    reportMemory(state, peakAdded);
+}
+
 void BM_GetFlowTraces(benchmark::State& state) {
     useRun(state, 0, 1);
     const double peakAdded =
@@ -127,6 +155,10 @@ void catalogueArgs(benchmark::internal::Benchmark* b, std::int64_t hubs, std::in
         ->Apply([](benchmark::internal::Benchmark* b) { catalogueArgs(b, hubs, intervals); })      \
         ->Unit(benchmark::kMillisecond);                                                           \
     BENCHMARK(BM_EveryCatalogueGroupInTurn)                                                        \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(1);                                                                           \
+    BENCHMARK(BM_EveryValueOfEveryGroupRead)                                                       \
         ->Args({hubs, intervals})                                                                  \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(1);                                                                           \

@@ -7,14 +7,11 @@
 #include "engine/results_state.h"
 #include "engine/run_status.h"
 #include "engine/simulation_run.h"
-#include "results/series_catalogue.h"
-#include "results/series_registry.h"
-#if __has_include("results/result_store.h")
 #include "results/result_access.h"
 #include "results/result_store.h"
+#include "results/series_catalogue.h"
+#include "results/series_registry.h"
 #include "results/stability_factors.h"
-#define EZU_RESULT_STORE 1
-#endif
 #include "support/child_process.h"
 #include "support/network_builder.h"
 #include "support/run_fixture.h"
@@ -88,7 +85,6 @@ std::size_t intervalLists() {
     return count;
 }
 
-#if defined(EZU_RESULT_STORE)
 // Laying the values out side by side computes those that are computed on their first read.
 void readEveryValue(const CurveList& curves) {
     for (const CurveRecord& curve : curves) {
@@ -113,7 +109,6 @@ std::size_t derivedBytesHeld() {
     }
     return resultStore().heldBytes();
 }
-#endif
 
 // When the tables change their shape, this count tells the estimate to follow.
 TEST_F(RunMemoryEstimateTest, CountsTheSeriesTheRunRecords) {
@@ -122,10 +117,8 @@ TEST_F(RunMemoryEstimateTest, CountsTheSeriesTheRunRecords) {
     EXPECT_EQ(estimateRunMemory(g_configuration, intervals).recordedSeries, intervalLists());
 }
 
-// The derived terms model the run's result store; where the analysis keeps none, there is
-// nothing to measure them against.
+// The derived terms model the run's result store.
 TEST_F(RunMemoryEstimateTest, CoversWhatTheResultStoreHoldsOnceEveryCurveIsRead) {
-#if defined(EZU_RESULT_STORE)
     const int intervals = 5000;
     fillMixedRun(intervals);
     const RunMemoryEstimate estimate = estimateRunMemory(g_configuration, intervals);
@@ -133,9 +126,6 @@ TEST_F(RunMemoryEstimateTest, CoversWhatTheResultStoreHoldsOnceEveryCurveIsRead)
     ASSERT_GT(held, 0.0);
     EXPECT_GE(static_cast<double>(estimate.derivedResults), held);
     EXPECT_LE(static_cast<double>(estimate.derivedResults), held * 1.25);
-#else
-    GTEST_SKIP() << "the results analysis keeps no result store to measure";
-#endif
 }
 
 TEST_F(RunMemoryEstimateTest, ModeBCountsItsHorizonAuditLines) {
