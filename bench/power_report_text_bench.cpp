@@ -1,5 +1,6 @@
 #include "bench/resident_memory.h"
 #include "bench/synthetic_results.h"
+#include "engine/freed_memory.h"
 #include "reports/entity_name_annotation.h"
 #include "reports/power_report_kind.h"
 #include "reports/power_report_pages.h"
@@ -8,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <malloc.h>
 #include <string>
 
 namespace {
@@ -32,8 +32,7 @@ void releaseTablesNoTextReads() {
         BatterySeriesTable().swap(*table);
     }
     std::vector<double>().swap(g_procurementFundingBalance);
-    // Hands the freed pages back to the system even where they lie inside the heap.
-    malloc_trim(0);
+    returnFreedMemory();
 }
 
 // The lines the layout draws as ruled rows (two or more "|").
@@ -72,6 +71,7 @@ void BM_AllEightTexts(benchmark::State& state) {
             benchmark::DoNotOptimize(text.data());
             textBytes += static_cast<double>(text.size());
             largestText = std::max(largestText, static_cast<double>(text.size()));
+            returnFreedMemory(); // as the batch does after each report
         }
     }
     const double peakKilobytes = bench_support::residentKilobytes("VmHWM");

@@ -6,6 +6,7 @@
 #include "engine/dispatch_state.h"
 #include "engine/event_log.h"
 #include "engine/event_pump.h"
+#include "engine/freed_memory.h"
 #include "engine/horizon_audit.h"
 #include "engine/interval_dispatch.h"
 #include "engine/interval_settlement.h"
@@ -23,9 +24,6 @@
 #include <exception>
 #include <new>
 #include <optional>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -203,9 +201,7 @@ void releaseRunTables() {
     std::vector<IntervalRecord>().swap(g_intervals);
     std::vector<std::string>().swap(g_eventLog);
     std::vector<double>().swap(g_procurementFundingBalance);
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    returnFreedMemory();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "reports/power_report_writer.h"
 
 #include "engine/configuration_state.h"
+#include "engine/freed_memory.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
@@ -246,7 +247,10 @@ bool runPowerReport(unsigned int kind, bool quiet) {
     const restoreReportModeFlags restore;
     g_quietMode = quiet;
     g_powerReportBatchMode = true;
-    return writePowerReportPdf(static_cast<PowerReportKind>(kind));
+    const bool written = writePowerReportPdf(static_cast<PowerReportKind>(kind));
+    // A batch writes the next report beside what this one freed.
+    returnFreedMemory();
+    return written;
 }
 
 bool powerReportKindHasEntities(unsigned int kind) {
