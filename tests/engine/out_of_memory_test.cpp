@@ -86,8 +86,8 @@ TEST_F(MemoryLimitedTest, ASaveThatRunsOutOfMemoryKeepsTheFileAndTheNotes) {
     EXPECT_EQ(readFileBytes(path), "old project\n");
 }
 
-// The event-log document is built in memory: 300000 long event lines (about 110 MB) fit in the
-// 384 MB the child has to spare, the pages made of them (about 500 MB) do not.
+// The event-log document is built in memory: 500000 long event lines (about 190 MB) fit in the
+// 384 MB the child has to spare, the pages made of them (several times that) do not.
 TEST_F(MemoryLimitedTest, AnEventLogThatDoesNotFitLeavesTheCompletedRun) {
     installBalancedHub(2.0);
     installEventPumpHook([] {
