@@ -15,7 +15,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
+#include <span>
+#include <thread>
 
 namespace {
 
@@ -35,6 +39,31 @@ const QString kExplanation = QStringLiteral(
 
 bool inScope(const EnergyAuditRow& row, int scope) {
     return scope < 0 || row.hub == scope;
+}
+
+// A violation count runs in parts of at least this many rows, and in no more parts than this.
+constexpr std::size_t kRowsPerCountingPart = 1 << 18;
+constexpr std::size_t kCountingParts = 4;
+
+struct RowViolations {
+    int hubIntervals = 0;
+    int batteryIntervals = 0;
+};
+
+RowViolations countRowViolations(std::span<const EnergyAuditRow> rows, int scope,
+                                 double tolerance) {
+    RowViolations counts;
+    for (const EnergyAuditRow& row : rows) {
+        if (!inScope(row, scope)) {
+            continue;
+        }
+        // A residual that is not finite is a violation whatever the tolerance.
+        counts.hubIntervals += !(std::fabs(row.balanceResidual) <= tolerance);
+        for (double b : row.batteryResiduals) {
+            counts.batteryIntervals += !(std::fabs(b) <= tolerance);
+        }
+    }
+    return counts;
 }
 
 struct EnergyAuditorState {
@@ -178,18 +207,31 @@ EnergyAuditScopeView energyAuditScopeView(const std::vector<EnergyAuditRow>& row
 EnergyAuditViolations countEnergyAuditViolations(const std::vector<EnergyAuditRow>& rows, int scope,
                                                  const EnergyAuditScopeView& view,
                                                  double tolerance) {
-    EnergyAuditViolations counts;
-    for (const EnergyAuditRow& row : rows) {
-        if (!inScope(row, scope)) {
-            continue;
-        }
-        const double r = row.balanceResidual;
-        // A residual that is not finite is a violation whatever the tolerance.
-        counts.hubIntervals += !(std::fabs(r) <= tolerance);
-        for (double b : row.batteryResiduals) {
-            counts.batteryIntervals += !(std::fabs(b) <= tolerance);
-        }
+    // The audit rows of a large run fill hundreds of megabytes, read again on every edit of the
+    // tolerance; the count is bound by memory reads, so long lists are counted in parts side by
+    // side.
+    const std::size_t parts =
+        std::clamp<std::size_t>(std::min<std::size_t>(rows.size() / kRowsPerCountingPart,
+                                                      std::thread::hardware_concurrency()),
+                                1, kCountingParts);
+    const std::span<const EnergyAuditRow> all(rows);
+    const std::size_t partSize = (rows.size() + parts - 1) / parts;
+    std::vector<std::future<RowViolations>> others;
+    for (std::size_t first = partSize; first < rows.size(); first += partSize) {
+        others.push_back(std::async(std::launch::async, countRowViolations,
+                                    all.subspan(first, std::min(partSize, rows.size() - first)),
+                                    scope, tolerance));
     }
+    RowViolations total =
+        countRowViolations(all.first(std::min(partSize, rows.size())), scope, tolerance);
+    for (std::future<RowViolations>& part : others) {
+        const RowViolations counted = part.get();
+        total.hubIntervals += counted.hubIntervals;
+        total.batteryIntervals += counted.batteryIntervals;
+    }
+    EnergyAuditViolations counts;
+    counts.hubIntervals = total.hubIntervals;
+    counts.batteryIntervals = total.batteryIntervals;
     for (const EnergyAuditTableRow& shown : view.table) {
         counts.intervalsAboveTolerance += std::fabs(shown.energies[kResidual]) > tolerance;
     }

@@ -143,69 +143,109 @@ void appendStructuralFindings(const NetworkConfiguration& c,
     }
 }
 
-// What the run recorded, per interval.
+// What the run recorded, per interval, with the interval lengths every trace weighs by taken
+// once: read from the snapshots for each trace they cost a cache miss per interval.
 struct RunRecord {
     std::vector<IntervalSnapshot> snapshots;
     SimulationTimeBase timeBase;
-
-    // max(0, min(step, duration − start)) of interval k.
-    double length(std::size_t k) const {
-        return std::max(0.0, std::min(timeBase.step, timeBase.duration - snapshots[k].startTime()));
-    }
+    std::vector<double> lengths; // max(0, min(step, duration − start)) of each interval
+    std::vector<double> spans;   // max(0, end − start) of each interval, as lines weigh it
 };
+
+RunRecord readRunRecord() {
+    RunRecord run{getIntervalSnapshots(), ezuSimulationSettings(), {}, {}};
+    run.lengths.reserve(run.snapshots.size());
+    run.spans.reserve(run.snapshots.size());
+    for (const IntervalSnapshot& s : run.snapshots) {
+        run.lengths.push_back(
+            std::max(0.0, std::min(run.timeBase.step, run.timeBase.duration - s.startTime())));
+        run.spans.push_back(std::max(0.0, s.endTime() - s.startTime()));
+    }
+    return run;
+}
 
 struct LineDirection {
     int from = 0;
     int to = 0;
     double capacity = 0.0;
     double efficiency = 1.0;
-    bool forward = true;
 };
+
+// Lines are gathered a few at a time, so that one pass over the snapshots serves several
+// directions while each direction still adds up in interval order.
+constexpr std::size_t kLineBlock = 4;
 
 void appendLineFindings(const NetworkConfiguration& c, const RunRecord& run,
                         const HealthThresholds& thresholds,
                         std::vector<DiagnosticFinding>& findings) {
+    const std::size_t intervals = run.snapshots.size();
+    // Sent power and usable capacity of the block's direction j in interval k, at
+    // j * intervals + k.
+    std::vector<double> powers(2 * kLineBlock * intervals);
+    std::vector<double> limits(2 * kLineBlock * intervals);
     double sent = 0.0;
     double loss = 0.0;
-    for (std::size_t l = 0; l < c.lines.size(); ++l) {
-        const LineRecord& line = c.lines[l];
-        for (const LineDirection& d :
-             {LineDirection{line.hubA, line.hubB, line.capacityAB, line.efficiencyAB, true},
-              LineDirection{line.hubB, line.hubA, line.capacityBA, line.efficiencyBA, false}}) {
-            double peak = 0.0;
-            double over = 0.0;
-            double off = 0.0;
-            for (const IntervalSnapshot& s : run.snapshots) {
-                const double dt = std::max(0.0, s.endTime() - s.startTime());
-                const double p = d.forward ? s.lineSentForward[l] : s.lineSentReverse[l];
-                const std::vector<double>& limits =
-                    d.forward ? s.lineCapacityForward : s.lineCapacityReverse;
-                const double w = l < limits.size() ? limits[l] : d.capacity;
-                sent += dt * p;
-                loss += dt * p * (1.0 - d.efficiency);
-                if (w > kPowerFloor) {
-                    const double u = 100.0 * p / w;
-                    peak = std::max(peak, u);
-                    if (u >= thresholds.lineUtilization) {
-                        over += dt;
+    for (std::size_t first = 0; first < c.lines.size(); first += kLineBlock) {
+        const std::size_t count = std::min(kLineBlock, c.lines.size() - first);
+        for (std::size_t k = 0; k < intervals; ++k) {
+            const IntervalSnapshot& s = run.snapshots[k];
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t l = first + i;
+                const LineRecord& line = c.lines[l];
+                const std::size_t forward = 2 * i * intervals + k;
+                const std::size_t reverse = forward + intervals;
+                powers[forward] = s.lineSentForward[l];
+                powers[reverse] = s.lineSentReverse[l];
+                limits[forward] =
+                    l < s.lineCapacityForward.size() ? s.lineCapacityForward[l] : line.capacityAB;
+                limits[reverse] =
+                    l < s.lineCapacityReverse.size() ? s.lineCapacityReverse[l] : line.capacityBA;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const LineRecord& line = c.lines[first + i];
+            const LineDirection directions[] = {
+                {line.hubA, line.hubB, line.capacityAB, line.efficiencyAB},
+                {line.hubB, line.hubA, line.capacityBA, line.efficiencyBA}};
+            for (std::size_t j = 0; j < 2; ++j) {
+                const LineDirection& d = directions[j];
+                const double* power = powers.data() + (2 * i + j) * intervals;
+                const double* limit = limits.data() + (2 * i + j) * intervals;
+                double peak = 0.0;
+                double over = 0.0;
+                double off = 0.0;
+                for (std::size_t k = 0; k < intervals; ++k) {
+                    const double dt = run.spans[k];
+                    const double p = power[k];
+                    const double w = limit[k];
+                    sent += dt * p;
+                    loss += dt * p * (1.0 - d.efficiency);
+                    if (w > kPowerFloor) {
+                        const double u = 100.0 * p / w;
+                        peak = std::max(peak, u);
+                        if (u >= thresholds.lineUtilization) {
+                            over += dt;
+                        }
+                    } else if (d.capacity > kPowerFloor) {
+                        off += dt;
                     }
-                } else if (d.capacity > kPowerFloor) {
-                    off += dt;
                 }
-            }
-            const QString component = hubText(d.from) + QStringLiteral(" \u2192 ") + hubText(d.to);
-            if (over > 0.0) {
-                findings.push_back(operational(
-                    QStringLiteral("Warning"), component,
-                    QStringLiteral("Peak utilization %1%; threshold duration %2 h")
-                        .arg(number(peak), number(over)),
-                    QStringLiteral("Possible bottleneck; assess alternative paths and capacity.")));
-            }
-            if (off > 0.0) {
-                findings.push_back(
-                    operational(QStringLiteral("Warning"), component,
-                                QStringLiteral("Unavailable for %1 h").arg(number(off)),
-                                QStringLiteral("Configured direction temporarily unavailable.")));
+                const QString component =
+                    hubText(d.from) + QStringLiteral(" \u2192 ") + hubText(d.to);
+                if (over > 0.0) {
+                    findings.push_back(operational(
+                        QStringLiteral("Warning"), component,
+                        QStringLiteral("Peak utilization %1%; threshold duration %2 h")
+                            .arg(number(peak), number(over)),
+                        QStringLiteral(
+                            "Possible bottleneck; assess alternative paths and capacity.")));
+                }
+                if (off > 0.0) {
+                    findings.push_back(operational(
+                        QStringLiteral("Warning"), component,
+                        QStringLiteral("Unavailable for %1 h").arg(number(off)),
+                        QStringLiteral("Configured direction temporarily unavailable.")));
+                }
             }
         }
     }
@@ -221,11 +261,16 @@ void appendLineFindings(const NetworkConfiguration& c, const RunRecord& run,
 
 void appendUnservedFindings(const NetworkConfiguration& c, const RunRecord& run,
                             std::vector<DiagnosticFinding>& findings) {
-    for (int hub = 0; hub < c.hubs; ++hub) {
-        double energy = 0.0;
-        for (std::size_t k = 0; k < run.snapshots.size(); ++k) {
-            energy += run.length(k) * run.snapshots[k].hubUnserved[static_cast<std::size_t>(hub)];
+    // One pass over the snapshots for all HUBs; each HUB still adds up in interval order.
+    std::vector<double> energies(static_cast<std::size_t>(c.hubs), 0.0);
+    for (std::size_t k = 0; k < run.snapshots.size(); ++k) {
+        const std::vector<double>& unserved = run.snapshots[k].hubUnserved;
+        for (std::size_t hub = 0; hub < energies.size(); ++hub) {
+            energies[hub] += run.lengths[k] * unserved[hub];
         }
+    }
+    for (int hub = 0; hub < c.hubs; ++hub) {
+        const double energy = energies[static_cast<std::size_t>(hub)];
         if (energy > kEnergyFloor) {
             findings.push_back(operational(
                 QStringLiteral("Critical"), hubText(hub),
@@ -273,7 +318,7 @@ void appendEntityFindings(const NetworkConfiguration& c, const RunRecord& run,
         double energy = 0.0;
         double low = 0.0;
         for (std::size_t k = 0; k < intervals && k < power.size(); ++k) {
-            const double dt = run.length(k);
+            const double dt = run.lengths[k];
             peak = std::max(peak, std::fabs(power[k]));
             energy += dt * std::fabs(power[k]);
             if (battery && k < soc.size() && soc[k] <= thresholds.lowSoc) {
@@ -430,7 +475,7 @@ std::vector<DiagnosticFinding> screenNetworkHealth(const HealthThresholds& thres
             QStringLiteral("Run a successful simulation to enable operational diagnostics.")));
         return findings;
     }
-    RunRecord run{getIntervalSnapshots(), ezuSimulationSettings()};
+    const RunRecord run = readRunRecord();
     if (run.snapshots.empty()) {
         findings.push_back(operational(QStringLiteral("Warning"), QStringLiteral("Scenario"),
                                        QStringLiteral("Trace unavailable"),

@@ -125,6 +125,37 @@ TEST(EnergyAuditCountsTest, ToleranceScopeAndMergingAsTheAuditorReadsThem) {
     }
 }
 
+// A list long enough to be counted in parts: every row counts once, in either scope.
+TEST(EnergyAuditCountsTest, LongListsCountEveryRowOnce) {
+    constexpr int kRows = 540001;
+    std::vector<EnergyAuditRow> rows;
+    EnergyAuditViolations network;
+    EnergyAuditViolations hub2;
+    for (int i = 0; i < kRows; ++i) {
+        const int hub = i % 2;
+        const bool last = i == kRows - 1;
+        const bool over = i % 7 == 0 || last;
+        const bool battery = i % 1000 == 0;
+        rows.push_back(energyRow(i / 2, hub,
+                                 last   ? std::numeric_limits<double>::quiet_NaN()
+                                 : over ? 1.0
+                                        : 0.0,
+                                 battery ? std::vector<double>{2.0, 0.0} : std::vector<double>{}));
+        network.hubIntervals += over;
+        network.batteryIntervals += battery;
+        if (hub == 1) {
+            hub2.hubIntervals += over;
+            hub2.batteryIntervals += battery;
+        }
+    }
+    for (const auto& [scope, expected] : {std::pair{-1, network}, std::pair{1, hub2}}) {
+        const EnergyAuditViolations counts =
+            countEnergyAuditViolations(rows, scope, EnergyAuditScopeView{}, 0.5);
+        EXPECT_EQ(counts.hubIntervals, expected.hubIntervals) << scope;
+        EXPECT_EQ(counts.batteryIntervals, expected.batteryIntervals) << scope;
+    }
+}
+
 TEST(EnergyAuditCountsTest, NetworkRowsAddTheHubRowsOfOneInterval) {
     const std::vector<EnergyAuditRow> rows = {energyRow(0, 0, 0.5, {0.25}), energyRow(0, 1, -2),
                                               energyRow(0.5, 0, 1), energyRow(0.5, 1, 3)};
