@@ -14,7 +14,7 @@
 // The power report files of a synthetic completed run, written with every section (mask 15)
 // into a scratch workspace in the temporary folder ($TMPDIR), removed afterwards. Each file is
 // removed once measured; the largest, Topology at 32 HUBs x 100000 intervals, takes about
-// 4 GB and its page spool as much again while it is written.
+// 4 GB.
 
 namespace {
 

@@ -174,6 +174,10 @@ bool fail(std::string& error, const std::string& what) {
 }
 
 constexpr std::size_t kWriteBufferBytes = 1 << 20;
+// A file of gigabytes would otherwise reach the disk only once the system holds gigabytes of
+// it: handing each stretch over at once keeps the disk busy while the rest is produced, and
+// leaves the final sync little to wait for.
+constexpr unsigned long long kWriteBackBytes = 32ULL << 20;
 
 } // namespace
 
@@ -192,6 +196,8 @@ bool ReplacementFile::write(std::string_view bytes) {
     if (!writeAll(fd_, bytes)) {
         failedErrno_ = errno != 0 ? errno : EIO;
     }
+    written_ += bytes.size();
+    startWriteBack();
     return failedErrno_ == 0;
 }
 
@@ -200,9 +206,21 @@ bool ReplacementFile::flush() {
         if (!writeAll(fd_, buffer_)) {
             failedErrno_ = errno != 0 ? errno : EIO;
         }
+        written_ += buffer_.size();
         buffer_.clear();
+        startWriteBack();
     }
     return failedErrno_ == 0;
+}
+
+void ReplacementFile::startWriteBack() {
+    if (failedErrno_ != 0 || written_ - writtenBack_ < kWriteBackBytes) {
+        return;
+    }
+    // Only a hint: where the system cannot, the final sync writes everything as before.
+    sync_file_range(fd_, static_cast<off_t>(writtenBack_),
+                    static_cast<off_t>(written_ - writtenBack_), SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written_;
 }
 
 bool replaceFileWith(const std::string& path, const std::function<bool(ReplacementFile&)>& produce,

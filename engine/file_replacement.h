@@ -23,9 +23,14 @@ public:
     int failedErrno() const { return failedErrno_; }
 
 private:
+    // Hands what has reached the file since the last hand-over to the disk, without waiting.
+    void startWriteBack();
+
     int fd_;
     std::string buffer_;
     unsigned long long size_ = 0;
+    unsigned long long written_ = 0;     // bytes handed to the file
+    unsigned long long writtenBack_ = 0; // of those, bytes whose writing to disk has started
     int failedErrno_ = 0;
 };
 

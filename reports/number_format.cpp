@@ -14,9 +14,50 @@ constexpr double kShortcutLimit = 1099511627776.0;
 // among them, are left to the exact conversion.
 constexpr double kTieMargin = 1.0 / 1024.0;
 
+// Two decimal digits per table entry: the digit loop runs half as often.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` lowest decimal digits of `value` ending before `end`; returns their start.
+char* writeDigits(char* end, std::uint64_t value, int count) {
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        const std::uint64_t pair = value % 100;
+        end[0] = kDigitPairs[2 * pair];
+        end[1] = kDigitPairs[2 * pair + 1];
+        value /= 100;
+    }
+    if (count == 1) {
+        *--end = static_cast<char>('0' + value % 10);
+    }
+    return end;
+}
+
+// Writes every decimal digit of `value` (at least one) ending before `end`; returns their start.
+char* writeWhole(char* end, std::uint64_t value) {
+    while (value >= 100) {
+        end -= 2;
+        const std::uint64_t pair = value % 100;
+        end[0] = kDigitPairs[2 * pair];
+        end[1] = kDigitPairs[2 * pair + 1];
+        value /= 100;
+    }
+    if (value >= 10) {
+        end -= 2;
+        end[0] = kDigitPairs[2 * value];
+        end[1] = kDigitPairs[2 * value + 1];
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
 // The common case of report numbers without the general conversion: |x| * 10^decimals is
 // rounded to an integer, which gives the exact conversion's digits unless the product lies
-// near a rounding tie. Returns false, writing nothing, where it cannot decide.
+// near a rounding tie. Returns false, writing nothing, where it cannot decide. Millions of
+// numbers per report pass through here.
 bool appendFixedShortcut(std::string& out, double x, int decimals) {
     if (decimals > 9 || !std::isfinite(x)) {
         return false;
@@ -25,30 +66,38 @@ bool appendFixedShortcut(std::string& out, double x, int decimals) {
     if (!(scaled < kShortcutLimit)) {
         return false;
     }
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    // Truncation is the floor of a non-negative value, and exact below 2^40.
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
     if (std::fabs(fraction - 0.5) <= kTieMargin) {
         return false;
     }
-    auto digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
+    const std::uint64_t digits = whole + (fraction > 0.5 ? 1u : 0u);
     char text[32];
-    char* end = text + sizeof text;
+    char* const end = text + sizeof text;
     char* p = end;
-    for (int d = 0; d < decimals; ++d) {
-        *--p = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    }
-    if (decimals > 0) {
+    if (decimals == 3) {
+        // The report default, split by constants the compiler turns into multiplications.
+        const std::uint64_t thousandths = digits % 1000;
+        const std::uint64_t pair = thousandths % 100;
+        p -= 4;
+        p[0] = '.';
+        p[1] = static_cast<char>('0' + thousandths / 100);
+        p[2] = kDigitPairs[2 * pair];
+        p[3] = kDigitPairs[2 * pair + 1];
+        p = writeWhole(p, digits / 1000);
+    } else if (decimals > 0) {
+        const auto scale = static_cast<std::uint64_t>(kPowersOfTen[decimals]);
+        p = writeDigits(p, digits % scale, decimals);
         *--p = '.';
+        p = writeWhole(p, digits / scale);
+    } else {
+        p = writeWhole(p, digits);
     }
-    do {
-        *--p = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    } while (digits != 0);
     if (std::signbit(x)) {
         *--p = '-';
     }
-    out.append(p, end);
+    out.append(p, static_cast<std::size_t>(end - p));
     return true;
 }
 

@@ -18,12 +18,23 @@ bool isStairCurve(TemporalType type) {
            type == TemporalTypes::DiscreteInterval;
 }
 
-// The 0.25-pt column of the plot that holds x.
-long columnOf(const PdfPlotBox& box, double x) {
-    const double columns = std::ceil((box.xRight - box.xLeft) / kChartColumnWidth);
-    const double column = std::floor((x - box.xLeft) / kChartColumnWidth);
-    return static_cast<long>(std::clamp(column, 0.0, std::max(columns - 1.0, 0.0)));
-}
+// The 0.25-pt columns of a plot; the last one is worked out once per curve, not per sample.
+class PlotColumns {
+public:
+    explicit PlotColumns(const PdfPlotBox& box)
+        : left_(box.xLeft),
+          last_(std::max(std::ceil((box.xRight - box.xLeft) / kChartColumnWidth) - 1.0, 0.0)) {}
+
+    // The column that holds x.
+    long of(double x) const {
+        const double column = std::floor((x - left_) / kChartColumnWidth);
+        return static_cast<long>(std::clamp(column, 0.0, last_));
+    }
+
+private:
+    double left_;
+    double last_;
+};
 
 // A sample that a line can pass through: defined, and mapped to a point on the page.
 bool mappedPoint(const PdfPlotBox& box, double t, double v, Point& point) {
@@ -140,6 +151,7 @@ void drawColumnLine(const PdfPlotBox& box, const CurveRecord& curve) {
     Extremes runPart; // the current run's samples in the current column, by y
     Extremes marked;  // every defined sample of the current column, by y
     long column = -1;
+    const PlotColumns columns(box);
     const auto flushRunPart = [&] {
         runPart.visit([&](std::size_t i) { line.to(points[i]); });
         runPart.clear();
@@ -161,7 +173,7 @@ void drawColumnLine(const PdfPlotBox& box, const CurveRecord& curve) {
             line.breakRun();
             continue;
         }
-        const long here = columnOf(box, points[i].x);
+        const long here = columns.of(points[i].x);
         if (here != column) {
             flushRunPart();
             flushMarkers();
@@ -187,6 +199,7 @@ void drawColumnStairs(const PdfPlotBox& box, const CurveRecord& curve) {
         return;
     }
     Extremes kept;
+    const PlotColumns columns(box);
     std::size_t i = 0;
     while (i < values.size()) {
         if (!std::isfinite(values[i])) {
@@ -194,11 +207,11 @@ void drawColumnStairs(const PdfPlotBox& box, const CurveRecord& curve) {
             continue;
         }
         const std::size_t first = i;
-        const long column = columnOf(box, pdfPlotX(box, edges[first]));
+        const long column = columns.of(pdfPlotX(box, edges[first]));
         kept.clear();
         kept.add(i, values[i]);
         while (i + 1 < values.size() && std::isfinite(values[i + 1]) &&
-               columnOf(box, pdfPlotX(box, edges[i + 1])) == column) {
+               columns.of(pdfPlotX(box, edges[i + 1])) == column) {
             ++i;
             kept.add(i, values[i]);
         }

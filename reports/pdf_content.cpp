@@ -4,19 +4,38 @@
 
 #include <cmath>
 
+namespace {
+
+bool isPlainPdfTextByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte <= 0x7E && c != '(' && c != ')' && c != '\\';
+}
+
+} // namespace
+
 void appendPdfEscapedText(PdfPage& page, std::string_view text) {
-    for (const char c : text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Runs of bytes that pass unchanged go in one piece.
+        std::size_t plain = i;
+        while (plain < text.size() && isPlainPdfTextByte(text[plain])) {
+            ++plain;
+        }
+        page.append(text.data() + i, plain - i);
+        if (plain == text.size()) {
+            return;
+        }
+        const char c = text[plain];
         const auto byte = static_cast<unsigned char>(c);
         if (c == '(' || c == ')' || c == '\\') {
             page += '\\';
-            page += c;
-        } else if (byte >= 0x20 && byte <= 0x7E) {
             page += c;
         } else if (c == '\t') {
             page += ' ';
         } else if (byte >= 0x80) {
             page += '?';
         }
+        i = plain + 1;
     }
 }
 
@@ -51,6 +70,10 @@ void pdfShowText(PdfPage& page, double x, double y, double size, std::string_vie
     appendPdfNumber(page, x);
     page += ' ';
     appendPdfNumber(page, y);
+    appendPdfShownText(page, text);
+}
+
+void appendPdfShownText(PdfPage& page, std::string_view text) {
     page += " Td (";
     appendPdfEscapedText(page, text);
     page += ") Tj ET\n";

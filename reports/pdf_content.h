@@ -28,3 +28,7 @@ void appendPdfNumber(PdfPage& page, double x);
 // in the current fill colour. A non-finite position or size appends nothing, since "N/A" is no
 // PDF operand.
 void pdfShowText(PdfPage& page, double x, double y, double size, std::string_view text);
+
+// The end of pdfShowText after its position: " Td (<text>) Tj ET\n". For callers that format
+// operands shared by many texts once.
+void appendPdfShownText(PdfPage& page, std::string_view text);

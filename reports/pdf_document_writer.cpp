@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::uint64_t kLargestCrossReferenceOffset = 9'999'999'999ULL;
 
-// Hands out page `index` of the document (in order, each once); false when it cannot be read.
-using PdfPageReader = std::function<bool(std::size_t index, std::string_view& page)>;
-
 std::string fileBaseName(const std::string& path) {
     const std::size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -115,22 +112,24 @@ std::string pageTree(std::size_t contentPageCount) {
     return tree + "] >>";
 }
 
+// The pages come from `produce` as it hands them on; false when it fails or hands on another
+// number of pages than the document announces.
 bool writePdfObjects(ReplacementFile& out, const std::string& path, std::size_t pageCount,
-                     const PdfPageReader& pageAt) {
+                     const PdfPageProducer& produce) {
     PdfObjectWriter writer(out);
     writer.add("<< /Type /Catalog /Pages 2 0 R >>");
     writer.add(pageTree(pageCount));
     writer.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     const PdfPage cover = coverContent(path, pageCount);
     writer.addPage({cover});
-    for (std::size_t i = 0; i < pageCount; ++i) {
-        std::string_view page;
-        if (!pageAt(i, page)) {
-            return false;
+    std::size_t index = 0;
+    const bool produced = produce([&](std::string_view page) {
+        if (index < pageCount) {
+            writer.addPage({kFramePrefix, page, frameSuffix(index, pageCount)});
         }
-        writer.addPage({kFramePrefix, page, frameSuffix(i, pageCount)});
-    }
-    return writer.finish();
+        ++index;
+    });
+    return produced && index == pageCount && writer.finish();
 }
 
 bool isNonEmptyFile(const std::filesystem::path& path) {
@@ -143,10 +142,10 @@ bool isNonEmptyFile(const std::filesystem::path& path) {
     return !ec && size > 0;
 }
 
-bool writeDocument(const std::string& path, std::size_t pageCount, const PdfPageReader& pageAt) {
+bool writeDocument(const std::string& path, std::size_t pageCount, const PdfPageProducer& produce) {
     std::string error;
     const bool written = replaceFileWith(
-        path, [&](ReplacementFile& out) { return writePdfObjects(out, path, pageCount, pageAt); },
+        path, [&](ReplacementFile& out) { return writePdfObjects(out, path, pageCount, produce); },
         error);
     return written && isNonEmptyFile(path);
 }
@@ -162,8 +161,10 @@ std::optional<std::string> pdfCrossReferenceEntry(std::uint64_t offset) {
 }
 
 bool writePdfDocument(const PdfPageList& pages, const std::string& path) {
-    return writeDocument(path, pages.size(), [&pages](std::size_t index, std::string_view& page) {
-        page = pages[index];
+    return writeDocument(path, pages.size(), [&pages](const PdfPageConsumer& page) {
+        for (const PdfPage& content : pages) {
+            page(content);
+        }
         return true;
     });
 }
@@ -173,12 +174,18 @@ bool writePdfDocument(PdfPageSpool& pages, const std::string& path) {
         return false;
     }
     std::string buffer;
-    return writeDocument(path, pages.size(),
-                         [&pages, &buffer](std::size_t index, std::string_view& page) {
-                             if (!pages.read(index, buffer)) {
-                                 return false;
-                             }
-                             page = buffer;
-                             return true;
-                         });
+    return writeDocument(path, pages.size(), [&pages, &buffer](const PdfPageConsumer& page) {
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            if (!pages.read(i, buffer)) {
+                return false;
+            }
+            page(buffer);
+        }
+        return true;
+    });
+}
+
+bool writePdfDocument(std::size_t pageCount, const PdfPageProducer& produce,
+                      const std::string& path) {
+    return writeDocument(path, pageCount, produce);
 }

@@ -5,6 +5,7 @@
 #include "reports/pdf_content.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,17 @@ bool writePdfDocument(const PdfPageList& pages, const std::string& path);
 // The same document, and the same bytes, from pages spooled as they were finished: a document
 // of any length holds one page in memory at a time.
 bool writePdfDocument(PdfPageSpool& pages, const std::string& path);
+
+// Takes the pages of a document one at a time, in order.
+using PdfPageConsumer = std::function<void(std::string_view page)>;
+// Hands every page of a document to the consumer in order; false when it cannot.
+using PdfPageProducer = std::function<bool(const PdfPageConsumer& page)>;
+
+// The same document, and the same bytes, written while `produce` makes the pages: no page is
+// kept at all. `produce` must hand on exactly `pageCount` pages, which the document announces
+// before its first page; otherwise nothing is written and the result is false.
+bool writePdfDocument(std::size_t pageCount, const PdfPageProducer& produce,
+                      const std::string& path);
 
 // The 20-byte cross-reference line for an object at `offset`; none when the offset needs more
 // than the ten digits of the field.

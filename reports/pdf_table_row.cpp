@@ -81,6 +81,10 @@ void drawPdfTable(PowerReportLayout& layout, const ReportCells& cells, bool head
     const double height =
         std::max(static_cast<double>(lineCount) * (size + 3.0) + 8.0, header ? 22.0 : 20.0);
     ensurePowerReportSpace(layout, height + 3.0);
+    if (layout.countOnly) {
+        layout.textY -= height;
+        return;
+    }
 
     PdfPage& page = layout.textPage;
     const double top = layout.textY;
@@ -90,13 +94,63 @@ void drawPdfTable(PowerReportLayout& layout, const ReportCells& cells, bool head
         appendRectangle(page, kTableX, bottom, kTableWidth, height, " re f\n");
     }
     page += "0.74 0.78 0.82 RG 0.35 w\n";
+    // Every cell shares the row's bottom, height and line heights, and the column geometry of
+    // its column count: each number is formatted once per row rather than once per cell (a
+    // long report draws millions of cells).
+    thread_local std::string rowTail; // " <bottom> <width> <height> re S\n0 0 0 rg\n"
+    thread_local std::vector<std::string> lineTails; // " <y> Td (" per cell line
+    rowTail.clear();
+    rowTail += ' ';
+    appendPdfNumber(rowTail, bottom);
+    rowTail += ' ';
+    appendPdfNumber(rowTail, columnWidth);
+    rowTail += ' ';
+    appendPdfNumber(rowTail, height);
+    rowTail += " re S\n0 0 0 rg\n";
+    if (lineTails.size() < lineCount) {
+        lineTails.resize(lineCount);
+    }
+    for (std::size_t j = 0; j < lineCount; ++j) {
+        const double y = top - 8.0 - static_cast<double>(j) * (size + 3.0);
+        lineTails[j].clear();
+        if (std::isfinite(y)) {
+            lineTails[j] += ' ';
+            appendPdfNumber(lineTails[j], y);
+        }
+    }
+    // Column starts and text starts depend on the column count alone.
+    thread_local std::size_t geometryColumns = 0;
+    thread_local std::vector<std::string> columnStarts; // "<x>"
+    thread_local std::vector<std::string> textStarts;   // "BT /F1 <size> Tf <x + 4>"; none
+                                                        // where it is not finite
+    if (geometryColumns != n) {
+        geometryColumns = n;
+        columnStarts.assign(n, std::string());
+        textStarts.assign(n, std::string());
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = kTableX + static_cast<double>(i) * columnWidth;
+            appendPdfNumber(columnStarts[i], x);
+            if (std::isfinite(x + 4.0) && std::isfinite(size)) {
+                textStarts[i] = "BT /F1 ";
+                appendPdfNumber(textStarts[i], size);
+                textStarts[i] += " Tf ";
+                appendPdfNumber(textStarts[i], x + 4.0);
+            }
+        }
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        const double x = kTableX + static_cast<double>(i) * columnWidth;
-        appendRectangle(page, x, bottom, columnWidth, height, " re S\n");
-        page += "0 0 0 rg\n";
+        page += columnStarts[i];
+        page += rowTail;
+        if (textStarts[i].empty()) {
+            continue;
+        }
         for (std::size_t j = 0; j < wrapped[i].size(); ++j) {
-            pdfShowText(page, x + 4.0, top - 8.0 - static_cast<double>(j) * (size + 3.0), size,
-                        wrapped[i][j]);
+            if (lineTails[j].empty()) {
+                continue;
+            }
+            page += textStarts[i];
+            page += lineTails[j];
+            appendPdfShownText(page, wrapped[i][j]);
         }
     }
     layout.textY -= height;

@@ -27,8 +27,10 @@ void startPowerChartsPage(PowerReportLayout& layout, PowerChartPages& charts,
     if (charts.slot == 0) {
         openChartsPage(layout, charts);
     }
-    drawPdfTimeSeriesChart(charts.page, caption, series, quantity, charts.intervalTimes, g_duration,
-                           charts.slot, {});
+    if (!layout.countOnly) {
+        drawPdfTimeSeriesChart(charts.page, caption, series, quantity, charts.intervalTimes,
+                               g_duration, charts.slot, {});
+    }
     if (charts.slot++ == 1) {
         finishPowerReportPage(layout, charts);
     }

@@ -15,6 +15,8 @@ struct PowerReportLayout {
     PowerReportKind kind = PowerReportKind::Hubs;
     PdfPageList pages;
     std::function<void(PdfPage&&)> pageSink;
+    // Only the pages are counted: tables and charts take their room without being drawn.
+    bool countOnly = false;
 
     PdfPage textPage;
     double textY = 0.0; // baseline of the next item, pt above the bottom edge

@@ -7,7 +7,6 @@
 #include "engine/results_state.h"
 #include "reports/entity_directory_pages.h"
 #include "reports/pdf_document_writer.h"
-#include "reports/pdf_page_spool.h"
 #include "reports/power_chart_pages.h"
 #include "reports/report_files.h"
 #include "reports/report_line_classifier.h"
@@ -106,16 +105,25 @@ template <typename Value> std::vector<double> mapPower(const EntityTrace& record
     return power;
 }
 
+// A copy of the record with mapped power values; none while the pages are only counted, where
+// no chart is drawn.
+template <typename Value>
+EntityTrace mappedTrace(const PowerReportLayout& layout, const EntityTrace& record, Value value) {
+    return withPower(record, layout.countOnly ? std::vector<double>() : mapPower(record, value));
+}
+
 // Requested and served terminal power, the connection loss and the two running energies.
 void drawConsumerCharts(PowerReportLayout& layout, PowerChartPages& charts,
                         const EntityTrace& record) {
     const double eta = consumerLinkEfficiency(record);
-    std::vector<double> served =
-        mapPower(record, [&](std::size_t i) { return servedConsumerPower(record, i); });
+    std::vector<double> served;
+    if (!layout.countOnly) {
+        served = mapPower(record, [&](std::size_t i) { return servedConsumerPower(record, i); });
+    }
     const EntityTrace requested =
-        withPower(record, mapPower(record, [&](std::size_t i) { return eta * record.power[i]; }));
+        mappedTrace(layout, record, [&](std::size_t i) { return eta * record.power[i]; });
     const EntityTrace loss =
-        withPower(record, mapPower(record, [&](std::size_t i) { return (1.0 - eta) * served[i]; }));
+        mappedTrace(layout, record, [&](std::size_t i) { return (1.0 - eta) * served[i]; });
     for (double& s : served) {
         s *= eta;
     }
@@ -148,12 +156,12 @@ void drawTraceCharts(PowerReportLayout& layout, PowerChartPages& charts,
     }
     startPowerChartsPage(layout, charts, "Battery state of charge", record, kStateOfChargeQuantity);
     // Battery power is positive while discharging.
-    const EntityTrace charged = withPower(
-        record, mapPower(record, [&](std::size_t i) { return std::max(-record.power[i], 0.0); }));
+    const EntityTrace charged =
+        mappedTrace(layout, record, [&](std::size_t i) { return std::max(-record.power[i], 0.0); });
     startPowerChartsPage(layout, charts, "Cumulative charge energy", charged,
                          kCumulativeEnergyQuantity);
-    const EntityTrace discharged = withPower(
-        record, mapPower(record, [&](std::size_t i) { return std::max(record.power[i], 0.0); }));
+    const EntityTrace discharged =
+        mappedTrace(layout, record, [&](std::size_t i) { return std::max(record.power[i], 0.0); });
     startPowerChartsPage(layout, charts, "Cumulative discharge energy", discharged,
                          kCumulativeEnergyQuantity);
 }
@@ -225,17 +233,23 @@ void writeEntityDirectory(PowerReportLayout& layout) {
 }
 
 // The kind's text on text pages (a text page with its header only without `withText`).
-void writeTextPages(PowerReportLayout& layout, bool withText) {
-    std::string text;
-    {
-        const PlainEntityLabels plain;
-        text = powerReportText(layout.kind);
-    }
+void writeTextPages(PowerReportLayout& layout, std::string_view text, bool withText) {
     startPowerReportPage(layout);
     if (withText) {
         layoutPowerReportText(layout, text);
     }
     filePowerReportPage(layout, std::move(layout.textPage));
+}
+
+// The charts and directory sections that the mask asks for, page by page into the layout's
+// sink.
+void writeFigureSections(PowerReportLayout& layout, unsigned int mask) {
+    if ((mask & kGraphsAndCurves) != 0) {
+        writeChartsPages(layout);
+    }
+    if ((mask & kEntityIdsAndDescriptions) != 0) {
+        writeEntityDirectory(layout);
+    }
 }
 
 } // namespace
@@ -279,25 +293,43 @@ bool writePowerReportPdf(PowerReportKind kind) {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
 
-    // Finished pages go to a spool beside the file: a report of any length holds one page of
-    // each section in memory.
-    PdfPageSpool spool(folder);
-    PowerReportLayout layout;
-    layout.kind = kind;
-    layout.pageSink = [&spool](PdfPage&& page) { spool.push_back(page); };
-    const unsigned int mask = g_reportOptions.power;
-    writeTextPages(layout, (mask & kSummaryAndTables) != 0);
-    if ((mask & kGraphsAndCurves) != 0) {
-        writeChartsPages(layout);
+    std::string text;
+    {
+        const PlainEntityLabels plain;
+        text = powerReportText(kind);
     }
-    if ((mask & kEntityIdsAndDescriptions) != 0) {
-        writeEntityDirectory(layout);
+    const unsigned int mask = g_reportOptions.power;
+    const bool withText = (mask & kSummaryAndTables) != 0;
+    // The document announces its page count before its first page: a first pass lays the
+    // report out without drawing to count the pages, the second writes each page into the file
+    // as it is finished. A report of any length holds one page in memory, and no page is
+    // copied through a spool.
+    std::size_t pageCount = 0;
+    {
+        PowerReportLayout counting;
+        counting.kind = kind;
+        counting.countOnly = true;
+        counting.pageSink = [&pageCount](PdfPage&&) { ++pageCount; };
+        writeTextPages(counting, text, withText);
+        writeFigureSections(counting, mask);
     }
 
     const std::string fileName = powerReportFileName(kind);
     const fs::path path =
         reportPathKeepingEarlier(folder, fileName.substr(0, fileName.rfind(".pdf")));
-    const bool written = writePdfDocument(spool, path.string());
+    const bool written = writePdfDocument(
+        pageCount,
+        [&](const PdfPageConsumer& consume) {
+            PowerReportLayout layout;
+            layout.kind = kind;
+            layout.pageSink = [&consume](PdfPage&& page) { consume(page); };
+            writeTextPages(layout, text, withText);
+            // The text of a long report is large: gone before the charts are drawn.
+            std::string().swap(text);
+            writeFigureSections(layout, mask);
+            return true;
+        },
+        path.string());
     if (!written && !g_powerReportBatchMode) {
         notifyUser("Unable to save PDF: " + path.string());
     }

@@ -160,6 +160,42 @@ TEST_F(PdfDocumentWriterTest, EmptyPageListIsTheCoverOnly) {
     expectConsistentStructure(bytes);
 }
 
+TEST_F(PdfDocumentWriterTest, ProducedPagesHaveTheBytesOfThePagesInMemory) {
+    PdfPageList pages = {"", "0 0 0 rg"};
+    for (int i = 0; i < 12; ++i) {
+        pages.push_back(std::string(static_cast<std::size_t>(i) * 150000, 'x') + "\n");
+    }
+    ASSERT_TRUE(writePdfDocument(pages, file("Memory.pdf").string()));
+    fs::create_directory(file("produced"));
+    const fs::path produced = file("produced") / "Memory.pdf"; // the same base name
+    ASSERT_TRUE(writePdfDocument(
+        pages.size(),
+        [&pages](const PdfPageConsumer& page) {
+            for (const PdfPage& content : pages) {
+                page(content);
+            }
+            return true;
+        },
+        produced.string()));
+    EXPECT_EQ(readFileBytes(produced), readFileBytes(file("Memory.pdf")));
+}
+
+TEST_F(PdfDocumentWriterTest, ProducerOfAnotherPageCountOrThatFailsWritesNothing) {
+    const auto twoPages = [](const PdfPageConsumer& page) {
+        page("0 0 0 rg\n");
+        page("0 0 0 rg\n");
+        return true;
+    };
+    EXPECT_FALSE(writePdfDocument(3, twoPages, file("Fewer.pdf").string()));
+    EXPECT_FALSE(writePdfDocument(1, twoPages, file("More.pdf").string()));
+    EXPECT_FALSE(writePdfDocument(
+        0, [](const PdfPageConsumer&) { return false; }, file("Failed.pdf").string()));
+    EXPECT_FALSE(fs::exists(file("Fewer.pdf")));
+    EXPECT_FALSE(fs::exists(file("More.pdf")));
+    EXPECT_FALSE(fs::exists(file("Failed.pdf")));
+    EXPECT_TRUE(writePdfDocument(2, twoPages, file("Two.pdf").string()));
+}
+
 TEST_F(PdfDocumentWriterTest, OnePageIsFramedAndNumberedTwoOfTwo) {
     const PdfPageList pages = {"BT /F1 12.000 Tf 40.000 800.000 Td (Hello) Tj ET\n"};
     ASSERT_TRUE(writePdfDocument(pages, file("One.pdf").string()));

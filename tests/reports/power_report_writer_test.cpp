@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <regex>
 #include <stdexcept>
@@ -180,6 +181,44 @@ TEST_F(PowerReportWriterTest, DefaultNetworkReportsHoldTextChartsAndDirectory) {
     EXPECT_FALSE(g_quietMode);
     EXPECT_FALSE(g_powerReportBatchMode);
     EXPECT_FALSE(g_plainEntityLabels);
+}
+
+// FNV-1a over the file's bytes: a fingerprint for comparing whole documents.
+std::uint64_t fingerprint(const fs::path& file) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : readFileBytes(file)) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+TEST_F(PowerReportWriterTest, DefaultNetworkReportsKeepTheirBytes) {
+    // Every byte of the eight documents: number texts, table cells, charts and the document's
+    // assembly may be made faster, never different.
+    runDefaultNetwork();
+    struct Expected {
+        const char* file;
+        std::size_t size;
+        std::uint64_t fingerprint;
+    };
+    const Expected expected[kPowerReportKindCount] = {
+        {"Hubs_power.pdf", 18414, 0x7e50e6b1723646ffULL},
+        {"Providers_power.pdf", 23713, 0xd1da631788024be3ULL},
+        {"Consumers_power.pdf", 31821, 0xfed0a704ddbc6816ULL},
+        {"BStorage_power.pdf", 32123, 0xb1ecfde5a7aa648cULL},
+        {"ExternalProviders_power.pdf", 10494, 0xee85bf8a48bb5450ULL},
+        {"TransmissionLines_power.pdf", 12027, 0x2d2edc21264e9594ULL},
+        {"Topology_power.pdf", 144698, 0x7bbbf043a5cc8fd3ULL},
+        {"Sinkers_power.pdf", 8985, 0x971bb72b14deb6bcULL},
+    };
+    g_reportOptions.power = 15;
+    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
+        SCOPED_TRACE(expected[kind].file);
+        ASSERT_TRUE(runPowerReport(kind, true));
+        const fs::path file = kReports / expected[kind].file;
+        EXPECT_EQ(fs::file_size(file), expected[kind].size);
+        EXPECT_EQ(fingerprint(file), expected[kind].fingerprint);
+    }
 }
 
 // Runs `write` twice within one local second (trying again when a second ends in between, after
