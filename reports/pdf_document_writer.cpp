@@ -1,7 +1,6 @@
 #include "reports/pdf_document_writer.h"
 
 #include "engine/file_replacement.h"
-#include "reports/pdf_page_spool.h"
 
 #include <filesystem>
 #include <vector>
@@ -164,22 +163,6 @@ bool writePdfDocument(const PdfPageList& pages, const std::string& path) {
     return writeDocument(path, pages.size(), [&pages](const PdfPageConsumer& page) {
         for (const PdfPage& content : pages) {
             page(content);
-        }
-        return true;
-    });
-}
-
-bool writePdfDocument(PdfPageSpool& pages, const std::string& path) {
-    if (!pages.good()) {
-        return false;
-    }
-    std::string buffer;
-    return writeDocument(path, pages.size(), [&pages, &buffer](const PdfPageConsumer& page) {
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            if (!pages.read(i, buffer)) {
-                return false;
-            }
-            page(buffer);
         }
         return true;
     });

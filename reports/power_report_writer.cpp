@@ -302,8 +302,7 @@ bool writePowerReportPdf(PowerReportKind kind) {
     const bool withText = (mask & kSummaryAndTables) != 0;
     // The document announces its page count before its first page: a first pass lays the
     // report out without drawing to count the pages, the second writes each page into the file
-    // as it is finished. A report of any length holds one page in memory, and no page is
-    // copied through a spool.
+    // as it is finished. A report of any length holds one page in memory.
     std::size_t pageCount = 0;
     {
         PowerReportLayout counting;
