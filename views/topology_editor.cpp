@@ -12,10 +12,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,23 +97,18 @@ QFont chipFont() {
 }
 
 void addChip(EzuEditNode* node, int u, const QString& id, const QPalette& palette,
-             const QFont& font, const QFontMetricsF& metrics) {
+             const QFont& font) {
     auto* chip = new EzuEditChip(kChipRect, node);
     chip->setPos(u % 2 == 0 ? -kChipColumn : kChipColumn,
                  kFirstChipRow + kChipRowSpacing * static_cast<double>(u / 2));
     chip->setBrush(palette.base());
     chip->setPen(QPen(kChipOutline, 1.0));
     chip->setToolTip(id);
-    auto* text = new EzuEditChipText(chipText(id), chip);
-    text->setFont(font);
-    // Wide glyphs are shortened with an ellipsis rather than run out of the chip (clipping each
-    // chip instead makes a picture of full resource lists several times slower).
-    if (text->boundingRect().width() > kChipTextWidth) {
-        text->setText(metrics.elidedText(text->text(), Qt::ElideRight, kChipTextWidth));
-    }
+    // From the chip's text margin to its right edge, in its full height.
+    auto* text = new EzuEditChipText(
+        chipText(id), font, QRectF(0.0, kChipRect.top(), kChipTextWidth, kChipRect.height()), chip);
     text->setBrush(palette.text());
-    // Centred in the chip's height, as (-65, -9) centres the default font.
-    text->setPos(kChipTextLeft, -text->boundingRect().height() / 2.0);
+    text->setPos(kChipTextLeft, 0.0);
 }
 
 QPointF nodePosition(const TopologyEditorState& state, int hub) {
@@ -143,9 +136,8 @@ EzuEditNode* makeNode(TopologyEditorState& state, int hub, const std::vector<QSt
     label->setPos(-label->boundingRect().center());
     label->setAcceptedMouseButtons(Qt::NoButton);
     const QFont font = chipFont();
-    const QFontMetricsF metrics(font);
     for (std::size_t u = 0; u < chips.size(); ++u) {
-        addChip(node, static_cast<int>(u), chips[u], palette, font, metrics);
+        addChip(node, static_cast<int>(u), chips[u], palette, font);
     }
     node->setPos(nodePosition(state, hub));
     node->cacheExtent();

@@ -7,13 +7,14 @@
 #include "support/network_builder.h"
 #include "topology_editor_test_support.h"
 #include "views/common/top_view.h"
+#include "views/ezu_edit_chip.h"
 #include "views/ezu_edit_edge.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLabel>
 #include <QMessageBox>
@@ -136,9 +137,11 @@ TEST_F(TopologyEditorTest, NodesCarryTheirChipsAndEdgesTheirLines) {
     EXPECT_TRUE(chipTexts(editor.nodes[1]).isEmpty());
     // Twenty wide glyphs do not fit: shortened, never running out of the chip.
     const QGraphicsItem* wideChip = editor.nodes[2]->childItems().back();
-    const auto* wide = static_cast<const QGraphicsSimpleTextItem*>(wideChip->childItems().front());
+    const auto* wide = static_cast<const EzuEditChipText*>(wideChip->childItems().front());
     EXPECT_TRUE(wide->text().endsWith(QChar(0x2026))) << wide->text().toStdString();
     EXPECT_LE(wide->mapRectToParent(wide->boundingRect()).right(), 70.0);
+    EXPECT_LE(wide->mapToParent(QFontMetricsF(wide->font()).horizontalAdvance(wide->text()), 0).x(),
+              70.0);
 
     std::vector<const QGraphicsRectItem*> chips;
     const QGraphicsTextItem* label = nullptr;
@@ -189,7 +192,7 @@ TEST_F(TopologyEditorTest, NodesAndChipsTakeTheThemeColours) {
                 if (child->type() == QGraphicsRectItem::Type) {
                     const auto* chip = static_cast<const QGraphicsRectItem*>(child);
                     const auto* text =
-                        static_cast<const QGraphicsSimpleTextItem*>(chip->childItems().front());
+                        static_cast<const EzuEditChipText*>(chip->childItems().front());
                     EXPECT_EQ(chip->brush().color(), QColor(colours.panel)) << dark;
                     EXPECT_EQ(text->brush().color(), QColor(colours.text)) << dark;
                 } else {
@@ -392,7 +395,8 @@ TEST_F(TopologyEditorTest, ClickingAnEdgeShowsItsLineWithTheTariff) {
 TEST_F(TopologyEditorTest, DoubleClickingAnEdgeEditsItsLineAfterwards) {
     TopologyEditorState& editor = openEditor();
     const QPointF lane = pathPoints(editor.edges[0])[1] + QPointF(100, 0);
-    const EzuEditEdge* before = editor.edges[0];
+    // Marked, not compared by address: the edge that replaces it may take its freed memory.
+    editor.edges[0]->setData(0, QStringLiteral("before the edit"));
     bool openedInside = true;
     DialogScript script;
     script.then([](QWidget* dialog) {
@@ -408,7 +412,7 @@ TEST_F(TopologyEditorTest, DoubleClickingAnEdgeEditsItsLineAfterwards) {
     EXPECT_EQ(script.titles(), QStringList({"Inter-HUB connection"}));
     EXPECT_EQ(ezuLines()[0].capacityAB, 75.0);
     ASSERT_EQ(editor.edges.size(), 1u);
-    EXPECT_NE(editor.edges[0], before);
+    EXPECT_FALSE(editor.edges[0]->data(0).isValid());
     EXPECT_EQ(editor.edgeLines[0].capacityAB, 75.0);
 
     // Cancelled: nothing committed, no rebuild.

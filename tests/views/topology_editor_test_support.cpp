@@ -1,12 +1,12 @@
 #include "topology_editor_test_support.h"
 
 #include "views/common/top_view.h"
+#include "views/ezu_edit_chip.h"
 #include "views/ezu_edit_edge.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QGraphicsRectItem>
-#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QPainterPath>
 
@@ -75,7 +75,7 @@ QStringList chipTexts(const EzuEditNode* node) {
             continue;
         }
         for (const QGraphicsItem* text : child->childItems()) {
-            texts << static_cast<const QGraphicsSimpleTextItem*>(text)->text();
+            texts << static_cast<const EzuEditChipText*>(text)->text();
         }
     }
     return texts;
