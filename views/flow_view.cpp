@@ -117,7 +117,7 @@ void drawEconomicOverview(FlowViewContext& context, int row) {
         box->setData(ItemDataKeys::FlowHub, h);
         addCentredText(context.scene, context.text,
                        hubText(h) + QLatin1Char('\n') + numberText(v, 8) + QLatin1Char(' ') + unit,
-                       p)
+                       p, &context.texts)
             ->setData(ItemDataKeys::FlowHub, h);
     }
     // Without any finite value the bounds stay the infinities, and say so.
@@ -152,7 +152,8 @@ void drawPowerDirection(FlowViewContext& context, const LineDirection& d) {
         context.scene,
         arrowheadPolygon(mid, segment->along, segment->side, ArrowheadShape{8.0, 6.0, 5.0}), colour)
         ->setToolTip(tip);
-    addCentredText(context.scene, context.text, numberText(d.sent, 6), mid + 9.0 * segment->side)
+    addCentredText(context.scene, context.text, numberText(d.sent, 6), mid + 9.0 * segment->side,
+                   &context.texts)
         ->setToolTip(tip);
 }
 
@@ -180,7 +181,8 @@ void drawPowerOverview(FlowViewContext& context, const IntervalSnapshot& s) {
             QPen(hubOutlineColour(s.hubUnserved[k]), 3.0), QBrush(context.base));
         disc->setData(ItemDataKeys::FlowHub, h);
         disc->setToolTip(tip);
-        QGraphicsTextItem* label = addCentredText(context.scene, context.text, hubText(h), p);
+        QGraphicsTextItem* label =
+            addCentredText(context.scene, context.text, hubText(h), p, &context.texts);
         label->setToolTip(tip);
         label->setData(ItemDataKeys::FlowHub, h);
     }
@@ -261,6 +263,8 @@ void buildDialog(FlowViewDialog& flow) {
     context.scene = flow.scene.get();
     context.view = new EzuFlowGraphicsView(context.scene, dialog);
     setUpNetworkView(context.view, context.base);
+    // A frame replaces every item: working out the changed region item by item is wasted.
+    context.view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     layout->addWidget(context.view, 1);
     context.slider = new QSlider(Qt::Horizontal, dialog);
     context.slider->setRange(0, static_cast<int>(context.snapshots.size()) - 1);
@@ -282,6 +286,7 @@ const FlowMetric& flowMetric(int index) {
 
 void drawFlowFrame(FlowViewContext& context, int row) {
     const QPointF centre = context.view->mapToScene(context.view->viewport()->rect().center());
+    context.texts.beginFrame(context.scene);
     context.scene->clear();
     const IntervalSnapshot& s = context.snapshots[static_cast<std::size_t>(row)];
     context.status->setText(

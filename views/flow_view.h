@@ -10,6 +10,7 @@
 #include "engine/configuration.h"
 #include "results/result_access.h"
 #include "views/common/hub_valuation_curves.h"
+#include "views/common/scene_text.h"
 
 #include <QColor>
 #include <QPointF>
@@ -54,6 +55,7 @@ struct FlowViewContext {
     std::vector<QPointF> positions;
     QComboBox* scopeBox = nullptr;
     QSlider* slider = nullptr;
+    SceneTextReuse texts; // the overview's texts, kept from frame to frame
 };
 
 // Clears the scene and draws frame `row` (an index into the snapshots), keeping zoom and centre.

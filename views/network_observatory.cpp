@@ -8,6 +8,7 @@
 #include "views/common/network_view_setup.h"
 #include "views/common/playback_controller.h"
 #include "views/common/ring_positions.h"
+#include "views/common/text_size_delegate.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -45,6 +46,8 @@ QTableWidget* addTable(QTabWidget* tabs, const QString& title, const QStringList
     table->setHorizontalHeaderLabels(headers);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every sample has the columns measured again, most of their texts unchanged.
+    table->setItemDelegate(new TextSizeDelegate(table));
     table->verticalHeader()->setVisible(false);
     tabs->addTab(table, title);
     return table;
@@ -127,6 +130,8 @@ void buildDialog(ObservatoryDialog& observatory) {
     auto* view = new EzuObservatoryView(context.scene, splitter);
     context.view = view;
     setUpNetworkView(view, context.base);
+    // A sample replaces every item: working out the changed region item by item is wasted.
+    view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     observatory.tabs = new QTabWidget(splitter);
     buildTables(observatory);
     splitter->addWidget(view);

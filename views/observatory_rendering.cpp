@@ -152,9 +152,9 @@ void drawDirection(ObservatoryContext& context, const LineDirection& d, int line
                                      colour),
                         InspectKinds::Line, line);
     const QString label = utilisation ? utilisationText(d, QStringLiteral("%")) : fmt(d.sent);
-    setInspectionTarget(
-        addCentredText(context.scene, context.text, label, mid + 10.0 * segment->side),
-        InspectKinds::Line, line);
+    setInspectionTarget(addCentredText(context.scene, context.text, label,
+                                       mid + 10.0 * segment->side, &context.texts),
+                        InspectKinds::Line, line);
 }
 
 // Lines table rows and, unless a HUB is inspected, the line directions of the picture.
@@ -259,12 +259,12 @@ void drawHubs(ObservatoryContext& context, const IntervalSnapshot& s, int r,
                                                       QPen(hubOutlineColour(s.hubUnserved[k]), 3.0),
                                                       QBrush(context.base)),
                             InspectKinds::Hub, h);
-        setInspectionTarget(
-            addCentredText(context.scene, context.text, QStringLiteral("HUB %1").arg(h + 1), p),
-            InspectKinds::Hub, h);
+        setInspectionTarget(addCentredText(context.scene, context.text,
+                                           QStringLiteral("HUB %1").arg(h + 1), p, &context.texts),
+                            InspectKinds::Hub, h);
         if (!texts[k].isEmpty()) {
             setInspectionTarget(addHorizontallyCentredText(context.scene, context.text, texts[k],
-                                                           p.x(), p.y() + 42.0),
+                                                           p.x(), p.y() + 42.0, &context.texts),
                                 InspectKinds::Hub, h);
         }
     }
@@ -330,6 +330,7 @@ double curveValueAtSample(const CurveRecord& curve, int r, double startTime) {
 
 void renderObservatorySample(ObservatoryContext& context, int r) {
     const QPointF centre = context.view->mapToScene(context.view->viewport()->rect().center());
+    context.texts.beginFrame(context.scene);
     context.scene->clear();
     const IntervalSnapshot& s = context.snapshots[static_cast<std::size_t>(r)];
     context.status->setText(QStringLiteral("Recorded time: %1 h | Sample %2 / %3")

@@ -9,6 +9,7 @@
 #include "results/curve_model.h"
 #include "results/result_access.h"
 #include "views/common/hub_valuation_curves.h"
+#include "views/common/scene_text.h"
 
 #include <QColor>
 #include <QPointF>
@@ -57,6 +58,7 @@ struct ObservatoryContext {
     int inspectedHub = -1;
     QColor base;
     CurveList factorSeries; // the SSF, TLSF and PSF groups
+    SceneTextReuse texts;   // the network picture's texts, kept from sample to sample
 };
 
 // "N/A" when not finite; a magnitude below 1e-10 as 0; otherwise 'g' with 7 digits.

@@ -4,17 +4,23 @@
 #include "views/common/directed_segment.h"
 #include "views/common/ezu_flow_graphics_view.h"
 #include "views/common/hub_valuation_curves.h"
+#include "views/common/item_data_keys.h"
 #include "views/common/network_colours.h"
 #include "views/common/playback_controller.h"
 #include "views/common/ring_positions.h"
+#include "views/common/scene_text.h"
 #include "views/common/top_view.h"
 #include "views/common/zoom_limits.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -120,6 +126,58 @@ TEST(HubValuationCurvesTest, TakesOnlyFourCurvesPerHubInHubOrder) {
     EXPECT_FALSE(HubValuationCurves(shareCurves(prefix), 1).usable());
     EXPECT_FALSE(HubValuationCurves(shareCurves({}), 2).usable());
     EXPECT_FALSE(HubValuationCurves().usable());
+}
+
+class SceneTextReuseTest : public GuiFixture {};
+
+// A frame of texts taken from the reuse looks like one of new items, whatever the items showed,
+// lay where and carried the frame before.
+TEST_F(SceneTextReuseTest, ReusedTextsMatchNewOnes) {
+    const QColor colour(10, 20, 30);
+    const QPointF centre(50.0, -20.0);
+    QGraphicsScene scene;
+    SceneTextReuse reuse;
+    const QStringList first = {"HUB 1", "12.5", "HUB 2\n3 EUR", "7"};
+    const QStringList second = {"HUB 1", "HUB 2\n4 EUR", "9.75", "HUB 2\n3 EUR", "123456"};
+    for (const QString& text : first) {
+        QGraphicsTextItem* item = addCentredText(&scene, Qt::red, text, {0.0, 0.0}, &reuse);
+        item->setToolTip("tip");
+        item->setData(ItemDataKeys::FlowHub, 1);
+        setInspectionTarget(item, InspectKinds::Line, 2);
+    }
+    reuse.beginFrame(&scene);
+    scene.clear();
+    for (const QString& text : second) {
+        addCentredText(&scene, colour, text, centre, &reuse);
+    }
+    QGraphicsScene fresh;
+    for (const QString& text : second) {
+        addCentredText(&fresh, colour, text, centre);
+    }
+    const QList<QGraphicsItem*> reused = scene.items(Qt::AscendingOrder);
+    const QList<QGraphicsItem*> made = fresh.items(Qt::AscendingOrder);
+    ASSERT_EQ(reused.size(), made.size());
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        const auto* a = qgraphicsitem_cast<const QGraphicsTextItem*>(reused[i]);
+        const auto* b = qgraphicsitem_cast<const QGraphicsTextItem*>(made[i]);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->toPlainText(), b->toPlainText());
+        EXPECT_EQ(a->sceneBoundingRect(), b->sceneBoundingRect());
+        EXPECT_EQ(a->defaultTextColor(), colour);
+        EXPECT_EQ(a->document()->defaultTextOption().alignment(),
+                  b->document()->defaultTextOption().alignment());
+        EXPECT_EQ(a->textWidth(), b->textWidth());
+        EXPECT_TRUE(a->toolTip().isEmpty());
+        EXPECT_FALSE(a->data(ItemDataKeys::FlowHub).isValid());
+        EXPECT_FALSE(a->data(ItemDataKeys::InspectKind).isValid());
+        EXPECT_FALSE(a->data(ItemDataKeys::InspectIndex).isValid());
+    }
+    // Items the scene deleted on its own are no longer the reuse's.
+    reuse.beginFrame(&scene);
+    addCentredText(&scene, colour, "HUB 1", centre, &reuse);
+    scene.clear();
+    reuse.beginFrame(&scene);
+    EXPECT_TRUE(scene.items().isEmpty());
 }
 
 class ZoomTest : public GuiFixture {
