@@ -39,7 +39,11 @@ protected:
         return QDir(QCoreApplication::applicationDirPath()).filePath(relative);
     }
     void createFile(const QString& relative) {
-        QDir().mkpath(QFileInfo(beside(relative)).path());
+        const QString folder = QFileInfo(beside(relative)).path();
+        if (!QDir(folder).exists()) {
+            QDir().mkpath(folder);
+            created.prepend(folder); // removed with what it holds
+        }
         QFile file(beside(relative));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4\n");

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(ProviderEconomicsTest, EightSeriesPerProviderRebuiltOnEveryCall) {
+TEST_F(ProviderEconomicsTest, EightSeriesPerProviderTheSameOnEveryCall) {
     const std::vector<std::pair<std::string, Values>> expected = {
         {"Offered tariff [EUR/kWh]", {0.15, 0.15}},
         {"Settlement tariff [EUR/kWh]", {0.2, 0.25}},
