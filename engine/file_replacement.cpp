@@ -1,5 +1,6 @@
 #include "engine/file_replacement.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -79,7 +80,8 @@ private:
 class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target) {
-        static unsigned counter = 0;
+        // Reports are written side by side.
+        static std::atomic<unsigned> counter{0};
         const std::string stem =
             "." + target.filename().string() + ".tmp-" + std::to_string(getpid());
         for (int attempt = 0; attempt < 100; ++attempt) {

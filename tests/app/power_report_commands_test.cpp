@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -168,8 +170,11 @@ TEST_F(PowerReportCommandsTest, GenerateAllWritesSixReportsThenStampedOnesThenCo
 
 TEST_F(PowerReportCommandsTest, OneKindIsWrittenEvenWithoutEntitiesAndWithMessagesOn) {
     runDefaultNetwork();
+    // The reports of a batch are written side by side: the calls are compared in kind order.
+    std::mutex mutex;
     std::vector<std::pair<unsigned int, bool>> calls;
     setPowerReportRunner([&](unsigned int kind, bool quiet) {
+        const std::lock_guard lock(mutex);
         calls.emplace_back(kind, quiet);
         return true;
     });
@@ -179,6 +184,7 @@ TEST_F(PowerReportCommandsTest, OneKindIsWrittenEvenWithoutEntitiesAndWithMessag
 
     calls.clear();
     generate(-1);
+    std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls, (std::vector<std::pair<unsigned int, bool>>{
                          {0, true}, {1, true}, {2, true}, {3, true}, {5, true}, {6, true}}));
 }
@@ -218,8 +224,10 @@ TEST_F(PowerReportCommandsTest, FolderThatCannotBeMadeIsReported) {
 
 TEST_F(PowerReportCommandsTest, MenuEntriesPassTheirKind) {
     runDefaultNetwork();
+    std::mutex mutex;
     std::vector<unsigned int> kinds;
     setPowerReportRunner([&](unsigned int kind, bool) {
+        const std::lock_guard lock(mutex);
         kinds.push_back(kind);
         return true;
     });
@@ -246,6 +254,7 @@ TEST_F(PowerReportCommandsTest, MenuEntriesPassTheirKind) {
     DialogScript script;
     script.then(pressButton(QMessageBox::Close));
     script.run([&] { findActionByText(submenu(results, "Generate All"), "Power")->trigger(); });
+    std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(kinds, (std::vector<unsigned int>{0, 1, 2, 3, 5, 6}));
 }
 

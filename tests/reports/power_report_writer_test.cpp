@@ -221,6 +221,48 @@ TEST_F(PowerReportWriterTest, DefaultNetworkReportsKeepTheirBytes) {
     }
 }
 
+// A run long enough that the writer lays the longer texts out in several stretches side by
+// side, and the charts of each record on their own: the documents are the same, byte for byte,
+// as when every page was laid out after the one before.
+TEST_F(PowerReportWriterTest, LongRunReportsKeepTheirBytesWhenLaidOutSideBySide) {
+    // The default network, with External Providers that keep HUB2 supplied once its battery
+    // is empty, and a Sinker.
+    for (ExternalProviderRecord& external : g_externalProviders) {
+        external.enabled = true;
+        external.pmax = 200.0;
+        external.lineCapacity = 200.0;
+        external.tariff = 0.3;
+    }
+    g_hubs[0].sinkers.push_back(resource("S1", 50.0, 0.95));
+    g_duration = 4000.0;
+    const std::string log = ezuRun({});
+    ASSERT_TRUE(g_resultsValid) << log;
+    ASSERT_EQ(g_intervals.size(), 8000u);
+    struct Expected {
+        const char* file;
+        std::size_t size;
+        std::uint64_t fingerprint;
+    };
+    const Expected expected[kPowerReportKindCount] = {
+        {"Hubs_power.pdf", 856792, 0xe165376bf97afae5ULL},
+        {"Providers_power.pdf", 861724, 0x36dd18bc6466bd5dULL},
+        {"Consumers_power.pdf", 2284315, 0x109f8b1a6d4dc055ULL},
+        {"BStorage_power.pdf", 1653933, 0x9f928ec4ccd13458ULL},
+        {"ExternalProviders_power.pdf", 9116465, 0x2e58cfd44d6bf964ULL},
+        {"TransmissionLines_power.pdf", 430628, 0x9b82a84b283ebe82ULL},
+        {"Topology_power.pdf", 33053876, 0x82011c6a4859e032ULL},
+        {"Sinkers_power.pdf", 6197539, 0x5c4a79a325b48da6ULL},
+    };
+    g_reportOptions.power = 15;
+    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
+        SCOPED_TRACE(expected[kind].file);
+        ASSERT_TRUE(runPowerReport(kind, true));
+        const fs::path file = kReports / expected[kind].file;
+        EXPECT_EQ(fs::file_size(file), expected[kind].size);
+        EXPECT_EQ(fingerprint(file), expected[kind].fingerprint);
+    }
+}
+
 // Runs `write` twice within one local second (trying again when a second ends in between, after
 // removing what the attempt wrote) and returns that second's stamp.
 std::string twiceInOneSecond(const std::function<void()>& write, const fs::path& folder) {
