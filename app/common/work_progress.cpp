@@ -60,7 +60,7 @@ class WorkProgress::Dialog : public QDialog {
 public:
     Dialog(QWidget* parent, const QString& title, const QString& stopText, std::atomic<bool>& stop)
         : QDialog(parent), stop_(stop) {
-        setObjectName(QStringLiteral("workProgress"));
+        setObjectName(QString::fromLatin1(kWorkProgressObjectName));
         setWindowTitle(title);
         setWindowModality(Qt::WindowModal);
         setMinimumWidth(kMinimumWidth);

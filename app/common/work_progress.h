@@ -18,6 +18,9 @@
 
 class QWidget;
 
+// The object name of the progress dialog.
+inline constexpr const char* kWorkProgressObjectName = "workProgress";
+
 // What the dialog shows: a text of one or more lines, and the share done (0 to 1; below 0
 // while it is not known, which shows a busy bar).
 struct WorkStatus {

@@ -1,5 +1,6 @@
 #include "gui_test_support.h"
 
+#include "app/common/work_progress.h"
 #include "app/program_startup.h"
 #include "app/workspace.h"
 
@@ -108,7 +109,8 @@ DialogScript& DialogScript::then(Step step) {
 
 void DialogScript::poll() {
     QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible() || dialog == handled.data()) {
+    if (!dialog || !dialog->isVisible() || dialog == handled.data() ||
+        dialog->objectName() == QLatin1String(kWorkProgressObjectName)) {
         return;
     }
     handled = dialog;

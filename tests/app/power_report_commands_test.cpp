@@ -1,5 +1,6 @@
 #include "app/power_report_commands.h"
 
+#include "app/common/work_progress.h"
 #include "app/dialogs/report_settings_dialog.h"
 #include "app/main_window.h"
 #include "app/workspace.h"
@@ -8,26 +9,33 @@
 #include "engine/message_routing.h"
 #include "engine/results_state.h"
 #include "engine/simulation_run.h"
+#include "engine/work_watch.h"
 #include "gui_test_support.h"
 #include "reports/report_files.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -203,6 +211,66 @@ TEST_F(PowerReportCommandsTest, AFailingOrThrowingReportIsListedAndTheBatchGoesO
                                 "[OK] Transmission Lines\n[FAILED] Topology\n"
                                 "[SKIPPED] Sinkers (not configured)\n");
     EXPECT_EQ(summaryIcon, QMessageBox::Warning);
+}
+
+// A stand-in writer that takes its time: Hubs is written at once, every other report walks
+// through 500 pages of 10 ms, stopping between pages when asked to.
+bool slowReport(unsigned int kind, bool) {
+    constexpr long long kPages = 500;
+    WorkWatch* watch = currentWorkWatch();
+    for (long long page = 0; kind != 0 && page < kPages; ++page) {
+        watch->setProgress(page, kPages);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stopPoint();
+    }
+    return true;
+}
+
+// The progress dialog of a running batch, once it is shown.
+QWidget* shownProgressDialog() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog != nullptr && dialog->isVisible() &&
+                   dialog->objectName() == QLatin1String(kWorkProgressObjectName)
+               ? dialog
+               : nullptr;
+}
+
+TEST_F(PowerReportCommandsTest, SlowBatchShowsItsPagesAndStopListsTheStoppedAsSkipped) {
+    runDefaultNetwork();
+    setPowerReportRunner(slowReport);
+    QString progressText;
+    QString progressTitle;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* dialog = shownProgressDialog();
+        auto* label = dialog != nullptr ? dialog->findChild<QLabel*>() : nullptr;
+        if (label == nullptr || !label->text().contains("Writing")) {
+            return;
+        }
+        progressText = label->text();
+        progressTitle = dialog->windowTitle();
+        modality = dialog->windowModality();
+        watcher.stop();
+        clickButton("Stop")(dialog);
+    });
+    watcher.start();
+    const QString summary = generate(-1);
+    EXPECT_EQ(progressTitle, "PDF reports");
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_TRUE(progressText.contains("Hubs report written")) << progressText.toStdString();
+    EXPECT_TRUE(QRegularExpression("Writing Topology report, page [0-9]+ of 500")
+                    .match(progressText)
+                    .hasMatch())
+        << progressText.toStdString();
+    EXPECT_EQ(summary, "Generated: 1\nSkipped: 7\nFailed: 0\nFolder: " + folder +
+                           "\n\n[OK] Hubs\n[SKIPPED] Providers (stopped)\n"
+                           "[SKIPPED] Consumers (stopped)\n[SKIPPED] B_Storage (stopped)\n"
+                           "[SKIPPED] External Providers (not configured)\n"
+                           "[SKIPPED] Transmission Lines (stopped)\n[SKIPPED] Topology (stopped)\n"
+                           "[SKIPPED] Sinkers (not configured)\n");
+    EXPECT_EQ(summaryIcon, QMessageBox::Information);
 }
 
 TEST_F(PowerReportCommandsTest, OpenFolderOpensTheReportsFolder) {
