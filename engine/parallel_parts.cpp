@@ -6,6 +6,10 @@ std::size_t workerThreadCount() {
     return std::max<std::size_t>(1, std::thread::hardware_concurrency());
 }
 
+std::size_t sharedWorkerThreadCount() {
+    return std::max<std::size_t>(2, workerThreadCount() / 2);
+}
+
 void runPartsSideBySide(std::size_t count, std::size_t threads,
                         const std::function<void(std::size_t)>& part) {
     if (count == 0) {

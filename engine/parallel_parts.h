@@ -16,6 +16,11 @@
 // The threads side-by-side work may use: the machine's cores, at least one.
 std::size_t workerThreadCount();
 
+// The threads for one of several pieces of work that run at once (the reports of a batch, each
+// with its stretches): half the cores, at least two. Together they still use every core, and
+// what finished parts wait for the file stays bounded.
+std::size_t sharedWorkerThreadCount();
+
 // Calls part(k) for every k below `count`, on up to `threads` threads (the caller's among
 // them), and returns once all are done. The first exception a part throws is thrown again here
 // after every started part has ended.

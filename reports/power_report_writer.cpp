@@ -448,9 +448,9 @@ private:
 // asks to stop. Finished stretches waiting to be written are bounded, and so the memory.
 bool writeStretches(ReportStretches& stretches, const PdfPageConsumer& consume, WorkWatch* watch) {
     StretchJoiner joiner(consume);
-    const std::size_t threads = workerThreadCount();
+    const std::size_t threads = sharedWorkerThreadCount();
     const bool all = makePartsInOrder(
-        stretches.size(), threads, 2 * threads,
+        stretches.size(), threads, threads + 2,
         [&stretches](std::size_t k) { return stretches.make(k); },
         [&](std::size_t, PageStretch&& stretch) {
             joiner.take(std::move(stretch));
