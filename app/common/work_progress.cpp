@@ -1,5 +1,7 @@
 #include "app/common/work_progress.h"
 
+#include "engine/message_routing.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -15,7 +17,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +56,31 @@ bool isUserInput(QEvent::Type type) {
         return false;
     }
 }
+
+// Messages the work posts reach the user once it has ended, on this thread: a message box
+// must not come from the worker thread.
+class HeldMessages {
+public:
+    HeldMessages() : previous_(std::move(g_messageSink)) {
+        g_messageSink = [this](const std::string& text) {
+            const std::lock_guard lock(mutex_);
+            texts_.push_back(text);
+        };
+    }
+    ~HeldMessages() { g_messageSink = std::move(previous_); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    std::vector<std::string> take() {
+        const std::lock_guard lock(mutex_);
+        return std::move(texts_);
+    }
+
+private:
+    MessageSink previous_;
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
 
 } // namespace
 
@@ -167,6 +197,10 @@ WorkProgress::WorkProgress(QWidget* parent, const QString& title, const QString&
 }
 
 WorkProgress::~WorkProgress() {
+    end();
+}
+
+void WorkProgress::end() {
     hold_.reset();
     dialog_->finish();
 }
@@ -195,6 +229,20 @@ bool WorkProgress::update(const std::function<WorkStatus()>& status) {
 
 void WorkProgress::runOnWorker(const std::function<void()>& work,
                                const std::function<WorkStatus()>& status) {
+    std::vector<std::string> messages;
+    {
+        HeldMessages held;
+        runUntilDone(work, status);
+        messages = held.take();
+    }
+    end();
+    for (const std::string& message : messages) {
+        notifyUser(message);
+    }
+}
+
+void WorkProgress::runUntilDone(const std::function<void()>& work,
+                                const std::function<WorkStatus()>& status) {
     std::atomic<bool> done{false};
     std::exception_ptr failure;
     std::thread worker([&] {

@@ -7,7 +7,7 @@
 //
 // Work on this thread calls update() often, at least every 50 ms, which lets events run; work
 // that cannot do so runs on a thread of its own (runOnWorker) while this thread keeps the
-// windows going.
+// windows going. The work opens no window of its own: only the dialog takes input.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -48,8 +48,9 @@ public:
     bool update(const std::function<WorkStatus()>& status);
 
     // Runs `work` on a thread of its own, showing `status()` every 50 ms while this thread
-    // handles events, and returns once the work has ended. An exception the work throws is
-    // thrown again here.
+    // handles events, and returns once the work has ended and the dialog has closed. Messages
+    // posted meanwhile are told then, on this thread. An exception the work throws is thrown
+    // again here (its messages are then dropped).
     void runOnWorker(const std::function<void()>& work, const std::function<WorkStatus()>& status);
 
     // The dialog, once it exists (for tests and screenshots).
@@ -60,6 +61,10 @@ private:
     class InputHold;
 
     void show(const WorkStatus& status);
+    // Closes the dialog and lets input through again.
+    void end();
+    void runUntilDone(const std::function<void()>& work,
+                      const std::function<WorkStatus()>& status);
 
     std::atomic<bool> stop_{false};
     std::unique_ptr<Dialog> dialog_;
