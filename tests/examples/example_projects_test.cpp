@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 using ExampleProjectsTest = RunFixture;
 
-const fs::path kExamples = EZU_EXAMPLES_FOLDER;
+const fs::path kExamples = fs::path(EZU_SOURCE_DIR) / "examples";
 
 // What the dashboard shows of a completed run under that name.
 double dashboardValue(const std::string& name) {
