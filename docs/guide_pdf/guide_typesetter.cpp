@@ -64,6 +64,7 @@ void GuideTypesetter::spaceBefore(double amount) {
 }
 
 bool GuideTypesetter::setHeading(GuideHeading& heading, std::string& error) {
+    inList_ = false;
     const HeadingStyle style = headingStyle(heading.level);
     std::vector<TextWord> title;
     if (!words(heading.title, PdfStandardFont::HelveticaBold, title, error)) {
@@ -104,6 +105,11 @@ bool GuideTypesetter::setHeading(GuideHeading& heading, std::string& error) {
 }
 
 bool GuideTypesetter::setBlock(const MarkdownBlock& block, std::string& error) {
+    const bool listItem = block.kind == MarkdownBlock::Kind::ListItem;
+    if (inList_ && !listItem) {
+        flow_.moveDown(4.0); // a list stands apart from the text after it
+    }
+    inList_ = listItem;
     switch (block.kind) {
     case MarkdownBlock::Kind::Paragraph:
         return setParagraph(block.text, kBodySize, 0.0, 6.0, error);
@@ -136,7 +142,9 @@ bool GuideTypesetter::setParagraph(const std::string& text, double size, double 
         flow_.keepRoom(leading * static_cast<double>(lines.size()));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        flow_.keepRoom(leading * (i == 0 && lines.size() > 1 ? 2.0 : 1.0));
+        // Two lines at least on either side of a page break.
+        const bool pair = (i == 0 && lines.size() > 1) || lines.size() - i == 2;
+        flow_.keepRoom(leading * (pair ? 2.0 : 1.0));
         flow_.drawLine(lines[i], PageGeometry::left + indent, size, kTextColour);
         flow_.moveDown(leading);
     }

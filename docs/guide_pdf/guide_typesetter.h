@@ -37,6 +37,7 @@ private:
 
     PageFlow& flow_;
     LinkResolver links_;
+    bool inList_ = false; // the last block was a list item
 };
 
 // The text of inline markup without its markers, as the outline and running titles show it.

@@ -97,6 +97,7 @@ struct GuideCase {
     const char* file;                     // empty: the default network
     bool (*change)(std::string& message); // applied after loading
     const char* stop;                     // the start of the stop text; empty: the run completes
+    double external = -1.0;               // kWh purchased when it completes; -1: not checked
 };
 
 bool noChange(std::string&) {
@@ -105,6 +106,11 @@ bool noChange(std::string&) {
 bool modeBHorizonThreeHours(std::string& message) {
     SimulationTimeBase timeBase = ezuSimulationSettings();
     timeBase.horizon = 3.0;
+    return ezuSetSimulationSettings(timeBase, message);
+}
+bool modeA(std::string& message) {
+    SimulationTimeBase timeBase = ezuSimulationSettings();
+    timeBase.mode = 0;
     return ezuSetSimulationSettings(timeBase, message);
 }
 bool twoHours(std::string& message) {
@@ -153,6 +159,7 @@ const GuideCase kGuideCases[] = {
     {"HUB2 Provider of 95 kW", "", strongerProviderInHub2, ""},
     {"HUB2 Consumer of 74 kW", "", smallerConsumerInHub2, ""},
     {"two hours", "", twoHours, ""},
+    {"Mode B case in Mode A", "03_four_hub_mode_b.orx", modeA, "", 697.470124},
     {"Mode B horizon 3 h", "03_four_hub_mode_b.orx", modeBHorizonThreeHours,
      "CRITICAL POWER STARVATION\nMode: B\nTime: 30.000 h | HUB1"},
     {"ring lines of 160 kW", "04_six_hub_congested_ring.orx", ringLinesOf160Kilowatts,
@@ -171,7 +178,10 @@ TEST_F(ExampleProjectsTest, TheStopsAndRemediesTheGuideDescribeHold) {
         ASSERT_TRUE(guide.change(message)) << message;
         const std::string log = ezuRun({});
         if (*guide.stop == '\0') {
-            EXPECT_TRUE(ezuResultsAvailable()) << log;
+            ASSERT_TRUE(ezuResultsAvailable()) << log;
+            if (guide.external >= 0.0) {
+                EXPECT_NEAR(dashboardValue("External purchased energy"), guide.external, 1e-5);
+            }
         } else {
             EXPECT_FALSE(ezuResultsAvailable());
             EXPECT_EQ(log.rfind(guide.stop, 0), 0u) << log;
