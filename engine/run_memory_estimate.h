@@ -24,6 +24,10 @@ struct RunMemoryEstimate {
 // The estimate for a run of `intervals` intervals over `config`.
 RunMemoryEstimate estimateRunMemory(const ConfigurationAggregate& config, int intervals);
 
+// How many bytes of computed result values the run's result store keeps at hand beyond those
+// that a view or report holds; values read longer ago are given back and computed again.
+inline constexpr std::uint64_t kComputedValueBudget = std::uint64_t{1} << 30;
+
 // What the program needs beside the run: its windows, the configuration and its copies.
 inline constexpr std::uint64_t kProgramMemoryReserve = std::uint64_t{256} << 20;
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The samples of one drawn curve as the views hold them: read-only views into the curve list
-// the results keep for the run, held alive by a handle on that list, so that every item and
-// registration drawn from a curve shares its samples and none copies them.
+// The samples of one drawn curve as the views hold them: read-only views into the values of the
+// curve list the results keep for the run, held in memory while the samples live, so that every
+// item and registration drawn from a curve shares its samples and none copies them. Curves that
+// no view shows any more give their computed values back.
 
 #include "results/curve_model.h"
 
@@ -22,6 +23,9 @@ struct CurveSamples {
     std::span<const double> boundaries;
     TemporalType temporalType = TemporalTypes::UnspecifiedSample;
     SharedCurveList owner; // keeps the storage of the views above alive
+    SeriesHold heldTimes;
+    SeriesHold heldValues;
+    SeriesHold heldBoundaries;
 };
 
 // A list of curves of the caller's own, shared from here on.
