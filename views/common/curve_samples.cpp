@@ -13,6 +13,7 @@ CurveSamples curveSamples(const SharedCurveList& list, std::size_t index) {
     samples.name = curve.name;
     samples.temporalType = curve.temporalType;
     samples.owner = list;
+    samples.valueSeries = curve.values;
     samples.heldTimes = curve.times.hold();
     samples.heldValues = curve.values.hold();
     samples.heldBoundaries = curve.boundaries.hold();
@@ -26,4 +27,24 @@ CurveSamples curveSamples(CurveRecord curve) {
     std::vector<CurveRecord> one;
     one.push_back(std::move(curve));
     return curveSamples(shareCurves(std::move(one)), 0);
+}
+
+void CurveSamples::hold() {
+    if (!holding()) {
+        heldValues = valueSeries.hold();
+        values = heldValues.span();
+    }
+}
+
+void CurveSamples::letGo() {
+    if (!valueSeries.empty()) {
+        values = {};
+        heldValues = SeriesHold();
+    }
+}
+
+CurveSamples CurveSamples::held() const {
+    CurveSamples copy = *this;
+    copy.hold();
+    return copy;
 }

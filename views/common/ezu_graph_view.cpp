@@ -99,12 +99,17 @@ QString nearestSampleLine(const CurveRegistration& curve, double t) {
 
 bool CurveRegistration::hasIntervalGrid() const {
     if (intervalGrid_ < 0) {
-        intervalGrid_ = hasIntervalBoundaries(samples) ? 1 : 0;
+        intervalGrid_ = hasIntervalBoundaries(samples.held()) ? 1 : 0;
     }
     return intervalGrid_ == 1;
 }
 
-QString hoverReadoutLine(const CurveRegistration& curve, double t) {
+QString hoverReadoutLine(const CurveRegistration& registration, double t) {
+    if (isIntervalType(registration.temporalType())) {
+        registration.hasIntervalGrid(); // checked once, on the registration itself
+    }
+    CurveRegistration curve = registration; // holds the values while it reads them
+    curve.samples.hold();
     const TemporalType type = curve.temporalType();
     if (isIntervalType(type)) {
         return intervalLine(curve, t);
