@@ -1,5 +1,7 @@
 #include "results/energy_balance_audit.h"
 
+#include "results/energy_audit_plan.h"
+
 #include "engine/configuration_state.h"
 #include "engine/interval_time.h"
 #include "engine/recorded_results.h"
@@ -9,17 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 namespace {
-
-// What one entity-list entry books on its HUB's row, resolved once for the whole run.
-struct AuditEntry {
-    const EntityTrace* trace = nullptr;
-    std::size_t hub = 0;
-    double efficiency = 1.0; // link efficiency of the Consumer, battery or Sinker
-    double capacity = 0.0;   // battery, kWh
-    double initialSoc = 0.0; // battery, %
-};
 
 bool validHub(int hub) {
     return hub >= 0 && static_cast<std::size_t>(hub) < g_hubs.size();
@@ -99,11 +93,7 @@ bool bookEntry(const AuditEntry& entry, std::size_t i, double d, EnergyAuditRow&
         row.sinkerLoss += (1.0 / eta - 1.0) * u;
         break;
     case EntityKinds::BStorage: {
-        const double socNow = trace.soc[i];
-        const double socBefore = i == 0 ? entry.initialSoc : trace.soc[i - 1];
-        const double expected = u >= 0.0 ? -u / eta : -u * eta;
-        const double r =
-            entry.capacity * socNow / 100.0 - entry.capacity * socBefore / 100.0 - expected;
+        const double r = batteryResidual(entry, i, d);
         if (!std::isfinite(r)) {
             return false;
         }
@@ -142,56 +132,85 @@ double balanceResidual(const EnergyAuditRow& row) {
 
 } // namespace
 
-std::vector<EnergyAuditRow> buildEnergyBalanceAudit() {
+double batteryResidual(const AuditEntry& entry, std::size_t i, double d) {
+    const EntityTrace& trace = *entry.trace;
+    const double u = d * trace.power[i];
+    const double eta = entry.efficiency;
+    const double socNow = trace.soc[i];
+    const double socBefore = i == 0 ? entry.initialSoc : trace.soc[i - 1];
+    const double expected = u >= 0.0 ? -u / eta : -u * eta;
+    return entry.capacity * socNow / 100.0 - entry.capacity * socBefore / 100.0 - expected;
+}
+
+bool planEnergyAudit(EnergyAuditPlan& plan) {
     const std::size_t n = g_intervals.size();
     const std::size_t hubs = g_hubs.size();
     if (!g_resultsValid || n == 0 || !linesJoinValidHubs()) {
-        return {};
+        return false;
     }
-    std::vector<double> stored(hubs, 0.0);
+    plan.openingStored.assign(hubs, 0.0);
     for (std::size_t h = 0; h < hubs; ++h) {
         for (const ResourceRecord& battery : g_hubs[h].bStorage) {
-            stored[h] += battery.initialSoc * battery.capacity / 100.0;
+            plan.openingStored[h] += battery.initialSoc * battery.capacity / 100.0;
         }
     }
-    std::vector<AuditEntry> entries(g_entityTraces.size());
+    plan.entries.assign(g_entityTraces.size(), AuditEntry{});
     for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
-        if (!resolveEntry(g_entityTraces[e], n, entries[e])) {
-            return {};
+        if (!resolveEntry(g_entityTraces[e], n, plan.entries[e])) {
+            return false;
         }
+    }
+    return true;
+}
+
+bool auditEnergyInterval(const EnergyAuditPlan& plan, std::size_t i,
+                         std::vector<EnergyAuditRow>& rows) {
+    const std::size_t hubs = g_hubs.size();
+    const IntervalRecord& interval = g_intervals[i];
+    const double d = recordedIntervalLength(interval.start);
+    if (!(d > 0.0) || !intervalComplete(interval, hubs, g_lines.size()) ||
+        (i > 0 && g_intervals[i - 1].storedEnergy.size() != hubs)) {
+        return false;
+    }
+    rows.assign(hubs, EnergyAuditRow{});
+    for (std::size_t h = 0; h < hubs; ++h) {
+        EnergyAuditRow& row = rows[h];
+        row.time = interval.start;
+        row.hub = static_cast<std::int32_t>(h);
+        row.supply = d * interval.providerPower[h];
+        row.servedTerminal = d * (interval.demand[h] - interval.unserved[h]);
+        const double before = i > 0 ? g_intervals[i - 1].storedEnergy[h] : plan.openingStored[h];
+        row.storageChange = interval.storedEnergy[h] - before;
+        row.residualSurplus = d * interval.residualSurplus[h];
+    }
+    for (const AuditEntry& entry : plan.entries) {
+        if (!bookEntry(entry, i, d, rows[entry.hub])) {
+            return false;
+        }
+    }
+    bookLines(interval, d, rows, 0);
+    for (EnergyAuditRow& row : rows) {
+        row.balanceResidual = balanceResidual(row);
+        if (!std::isfinite(row.balanceResidual)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<EnergyAuditRow> buildEnergyBalanceAudit() {
+    EnergyAuditPlan plan;
+    if (!planEnergyAudit(plan)) {
+        return {};
     }
     std::vector<EnergyAuditRow> rows;
-    rows.reserve(n * hubs);
-    for (std::size_t i = 0; i < n; ++i) {
-        const IntervalRecord& interval = g_intervals[i];
-        const double d = recordedIntervalLength(interval.start);
-        if (!(d > 0.0) || !intervalComplete(interval, hubs, g_lines.size())) {
+    rows.reserve(g_intervals.size() * g_hubs.size());
+    std::vector<EnergyAuditRow> interval;
+    for (std::size_t i = 0; i < g_intervals.size(); ++i) {
+        if (!auditEnergyInterval(plan, i, interval)) {
             return {};
         }
-        const std::size_t first = rows.size();
-        for (std::size_t h = 0; h < hubs; ++h) {
-            EnergyAuditRow& row = rows.emplace_back();
-            row.time = interval.start;
-            row.hub = static_cast<std::int32_t>(h);
-            row.supply = d * interval.providerPower[h];
-            row.servedTerminal = d * (interval.demand[h] - interval.unserved[h]);
-            row.storageChange = interval.storedEnergy[h] - stored[h];
-            stored[h] = interval.storedEnergy[h];
-            row.residualSurplus = d * interval.residualSurplus[h];
-        }
-        for (const AuditEntry& entry : entries) {
-            if (!bookEntry(entry, i, d, rows[first + entry.hub])) {
-                return {};
-            }
-        }
-        bookLines(interval, d, rows, first);
-        for (std::size_t h = 0; h < hubs; ++h) {
-            EnergyAuditRow& row = rows[first + h];
-            row.balanceResidual = balanceResidual(row);
-            if (!std::isfinite(row.balanceResidual)) {
-                return {};
-            }
-        }
+        std::move(interval.begin(), interval.end(), std::back_inserter(rows));
     }
     return rows;
 }
