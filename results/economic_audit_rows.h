@@ -6,7 +6,7 @@
 // two steps so that the long pass can run on a worker thread: the step that reads the result
 // store on its own thread, then the pass over every interval that checks each row and counts.
 
-#include "results/economic_balance_audit.h"
+#include "results/economic_audit_row.h"
 
 #include <atomic>
 #include <cstddef>

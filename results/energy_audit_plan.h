@@ -4,7 +4,7 @@
 // from it: the pieces that the whole list and the rows given on demand share.
 
 #include "engine/recorded_results.h"
-#include "results/energy_balance_audit.h"
+#include "results/energy_audit_row.h"
 
 #include <cstddef>
 #include <vector>

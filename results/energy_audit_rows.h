@@ -6,7 +6,7 @@
 // tables when it is read, and the counts come from one pass in parallel parts over the balance
 // residuals (kept, one number per interval and HUB) and the batteries' records.
 
-#include "results/energy_balance_audit.h"
+#include "results/energy_audit_row.h"
 
 #include <array>
 #include <atomic>

@@ -3,7 +3,9 @@
 
 #include "bench/synthetic_results.h"
 #include "results/economic_audit_rows.h"
+#include "results/economic_balance_audit.h"
 #include "results/energy_audit_rows.h"
+#include "results/energy_balance_audit.h"
 #include "results/result_store.h"
 #include "views/energy_balance_auditor.h"
 
