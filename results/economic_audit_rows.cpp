@@ -200,6 +200,13 @@ public:
         };
         return accounts;
     }
+    std::size_t heldBytes() const override {
+        std::size_t bytes = rows_.capacity() * sizeof(EconomicAuditRow);
+        for (const EconomicAuditRow& row : rows_) {
+            bytes += row.account.capacity() > 15 ? row.account.capacity() + 1 : 0;
+        }
+        return bytes;
+    }
 
 private:
     std::vector<EconomicAuditRow> rows_;
@@ -298,6 +305,15 @@ public:
             return rows;
         };
         return accounts;
+    }
+
+    std::size_t heldBytes() const override {
+        std::size_t bytes = amounts_.capacity() * sizeof(double);
+        for (const Row& bill : inputs_->bills) {
+            bytes += bill.capacity() * sizeof(double);
+        }
+        return bytes + (inputs_->sinkerTariff.capacity() + inputs_->consumerEfficiency.capacity()) *
+                           sizeof(double);
     }
 
     // The battery row k of interval i: the recorded inventory against the opening value plus

@@ -34,6 +34,8 @@ public:
     // The checked rows whose |difference| is above the tolerance.
     virtual std::size_t violations(double tolerance) const = 0;
     virtual EconomicAuditAccounts accounts() const = 0;
+    // Bytes the list keeps to give its rows.
+    virtual std::size_t heldBytes() const = 0;
 
     // Every row, in order.
     std::vector<EconomicAuditRow> allRows() const;

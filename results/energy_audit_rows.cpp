@@ -128,6 +128,11 @@ public:
         return counts;
     }
 
+    std::size_t heldBytes() const override {
+        return residuals_.capacity() * sizeof(double) +
+               tableFirst_.capacity() * sizeof(std::uint32_t);
+    }
+
 private:
     // The balance residual of table row k: a HUB's, or the network's added in HUB order.
     double tableResidual(int scope, std::size_t k) const {

@@ -49,6 +49,8 @@ public:
     virtual EnergyAuditTableRow tableRow(int scope, std::size_t k) const = 0;
     virtual EnergyAuditFigures figures(int scope) const = 0;
     virtual EnergyAuditViolations violations(int scope, double tolerance) const = 0;
+    // Bytes the list keeps to give its rows.
+    virtual std::size_t heldBytes() const { return 0; }
 };
 
 // The audit of the recorded run: one pass over every interval, on any thread while the recorded
