@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -16,19 +17,37 @@ inline std::size_t parallelPartCount(std::size_t count, std::size_t minimum) {
 
 // Calls work(part, begin, end) for consecutive ranges covering [0, count), part by part in
 // order of position, on up to the machine's number of threads; the calling thread takes the
-// first part. Results kept per part (parallelPartCount of them) combine in order.
+// first part. Results kept per part (parallelPartCount of them) combine in order. What a part
+// throws (running out of memory) is thrown on the calling thread once every part has ended.
 template <typename Work>
 void inParallelParts(std::size_t count, std::size_t minimum, const Work& work) {
     const std::size_t parts = parallelPartCount(count, minimum);
     const std::size_t size = (count + parts - 1) / std::max<std::size_t>(parts, 1);
+    std::vector<std::exception_ptr> failures(parts);
+    const auto run = [&](std::size_t part, std::size_t begin, std::size_t end) {
+        try {
+            work(part, begin, end);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
     std::vector<std::thread> others;
     for (std::size_t part = 1; part < parts; ++part) {
         const std::size_t begin = std::min(count, part * size);
         const std::size_t end = std::min(count, begin + size);
-        others.emplace_back([&work, part, begin, end] { work(part, begin, end); });
+        try {
+            others.emplace_back(run, part, begin, end);
+        } catch (...) {
+            run(part, begin, end); // no thread to be had: this one does the part
+        }
     }
-    work(std::size_t{0}, std::size_t{0}, std::min(count, size));
+    run(std::size_t{0}, std::size_t{0}, std::min(count, size));
     for (std::thread& thread : others) {
         thread.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
 }
