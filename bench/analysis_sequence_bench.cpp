@@ -11,6 +11,7 @@
 #include "bench/bench_support.h"
 #include "bench/bench_workspace.h"
 #include "bench/generated_network.h"
+#include "bench/session_hooks.h"
 #include "engine/available_memory.h"
 #include "engine/configuration_state.h"
 #include "engine/event_log_writer_hook.h"
@@ -74,10 +75,7 @@ void BM_RunAndAnalyseInTurn(benchmark::State& state) {
     const int intervals = static_cast<int>(state.range(1));
     const int resources = static_cast<int>(state.range(2));
     const BenchWorkspace workspace;
-    installNotifierHook([](NoticeIcon, const std::string&, const std::string&) {});
-    installEventLogWriter(writeSimulationEventLogPdf);
-    installStabilityReportWriter(writeStabilityReport);
-    g_reportOptions.power = 15;
+    installSessionHooks();
     for (auto _ : state) {
         generated_network::installNetwork(hubs, intervals,
                                           generated_network::Topology::RingWithChords, resources);

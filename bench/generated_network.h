@@ -47,7 +47,7 @@ inline LineRecord makeLine(int a, int b, double capacity) {
 inline void installRingWithChords(int hubs, int resourcesPerKind) {
     for (int h = 0; h < hubs; ++h) {
         HubRecord& hub = g_hubs[h];
-        const std::string prefix = "H" + std::to_string(h + 1) + "_";
+        const std::string prefix = std::string("H").append(std::to_string(h + 1)).append("_");
         for (int j = 0; j < resourcesPerKind; ++j) {
             ResourceRecord provider =
                 makeResource(prefix + "P" + std::to_string(j), 30.0, 0.08 + 0.01 * ((h + j) % 5));
@@ -87,7 +87,7 @@ inline void installRingWithChords(int hubs, int resourcesPerKind) {
 inline void installFullMesh(int hubs) {
     for (int h = 0; h < hubs; ++h) {
         HubRecord& hub = g_hubs[h];
-        const std::string prefix = "H" + std::to_string(h + 1) + "_";
+        const std::string prefix = std::string("H").append(std::to_string(h + 1)).append("_");
         const bool generating = h % 2 == 0;
         ResourceRecord provider = makeResource(prefix + "P0", 45.0, 0.06 + 0.01 * (h % 7));
         provider.profilePeriod = 24.0;

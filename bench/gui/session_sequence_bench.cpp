@@ -9,6 +9,7 @@
 #include "bench/bench_workspace.h"
 #include "bench/generated_network.h"
 #include "bench/gui/gui_bench_support.h"
+#include "bench/session_hooks.h"
 #include "engine/available_memory.h"
 #include "engine/event_log_writer_hook.h"
 #include "engine/message_routing.h"
@@ -50,41 +51,8 @@ namespace {
 using bench_support::peakResidentBytes;
 using gui_bench::settle;
 
-// Runs `open`, which shows a modal dialog (over `outer`, when given), and `body` inside it once it
-// shows; then rejects it.
-void insideDialog(const std::function<void()>& open, const std::function<void(QDialog*)>& body,
-                  QWidget* outer = nullptr) {
-    QTimer timer;
-    timer.setInterval(0);
-    bool done = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (done || !dialog || !dialog->isVisible() || dialog == outer) {
-            return;
-        }
-        done = true;
-        timer.stop();
-        QPointer<QDialog> target(dialog);
-        QTimer::singleShot(0, [target, &body] {
-            settle();
-            body(target);
-            if (target) {
-                target->reject();
-            }
-        });
-    });
-    timer.start();
-    open();
-}
-
-QPushButton* button(QWidget* dialog, const QString& text) {
-    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-        if (b->text() == text) {
-            return b;
-        }
-    }
-    return nullptr;
-}
+using gui_bench::button;
+using gui_bench::insideDialog;
 
 void paint(QWidget* dialog) {
     dialog->repaint();
@@ -132,10 +100,7 @@ void BM_WholeSessionThroughTheWindows(benchmark::State& state) {
     const int hubs = static_cast<int>(state.range(0));
     const int intervals = static_cast<int>(state.range(1));
     const BenchWorkspace workspace;
-    installNotifierHook([](NoticeIcon, const std::string&, const std::string&) {});
-    installEventLogWriter(writeSimulationEventLogPdf);
-    installStabilityReportWriter(writeStabilityReport);
-    g_reportOptions.power = 15;
+    installSessionHooks();
     for (auto _ : state) {
         generated_network::installNetwork(hubs, intervals,
                                           generated_network::Topology::RingWithChords, 5);
