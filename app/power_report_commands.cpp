@@ -1,11 +1,11 @@
 #include "app/power_report_commands.h"
 
-#include "app/common/work_progress.h"
 #include "engine/message_routing.h"
 #include "engine/parallel_parts.h"
 #include "engine/run_status.h"
 #include "reports/power_report_batch.h"
 #include "reports/power_report_writer.h"
+#include "widgets/work_progress.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>

@@ -1,9 +1,9 @@
 #include "app/stability_report_command.h"
 
-#include "app/common/read_only_text_dialog.h"
-#include "app/common/work_progress.h"
 #include "engine/run_status.h"
 #include "engine/work_watch.h"
+#include "widgets/read_only_text_dialog.h"
+#include "widgets/work_progress.h"
 
 #include <QDir>
 #include <QMessageBox>

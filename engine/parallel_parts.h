@@ -2,6 +2,10 @@
 
 // Work cut into parts that threads of their own do side by side. The parts must not share
 // anything they change; whatever they read must stay unchanged until they are done.
+//
+// Two ways: parts taken one after another by a few threads (runPartsSideBySide, and
+// makePartsInOrder for parts handed on in order), or one pass over a long list cut into one
+// consecutive range per core (inParallelParts), for passes bound by reading the recorded tables.
 
 #include <algorithm>
 #include <condition_variable>
@@ -117,4 +121,47 @@ bool makePartsInOrder(std::size_t count, std::size_t threads, std::size_t ahead,
         std::rethrow_exception(failure);
     }
     return completed;
+}
+
+// How many parts inParallelParts makes of `count` items, parts at least `minimum` long.
+inline std::size_t parallelPartCount(std::size_t count, std::size_t minimum) {
+    return std::clamp<std::size_t>(count / std::max<std::size_t>(minimum, 1), 1,
+                                   workerThreadCount());
+}
+
+// Calls work(part, begin, end) for consecutive ranges covering [0, count), part by part in
+// order of position, on up to the machine's number of threads; the calling thread takes the
+// first part. Results kept per part (parallelPartCount of them) combine in order. What a part
+// throws (running out of memory) is thrown on the calling thread once every part has ended.
+template <typename Work>
+void inParallelParts(std::size_t count, std::size_t minimum, const Work& work) {
+    const std::size_t parts = parallelPartCount(count, minimum);
+    const std::size_t size = (count + parts - 1) / std::max<std::size_t>(parts, 1);
+    std::vector<std::exception_ptr> failures(parts);
+    const auto run = [&](std::size_t part, std::size_t begin, std::size_t end) {
+        try {
+            work(part, begin, end);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> others;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t begin = std::min(count, part * size);
+        const std::size_t end = std::min(count, begin + size);
+        try {
+            others.emplace_back(run, part, begin, end);
+        } catch (...) {
+            run(part, begin, end); // no thread to be had: this one does the part
+        }
+    }
+    run(std::size_t{0}, std::size_t{0}, std::min(count, size));
+    for (std::thread& thread : others) {
+        thread.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
 }

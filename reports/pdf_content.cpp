@@ -1,6 +1,6 @@
 #include "reports/pdf_content.h"
 
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 
 #include <cmath>
 
@@ -36,6 +36,23 @@ void appendPdfEscapedText(PdfPage& page, std::string_view text) {
             page += '?';
         }
         i = plain + 1;
+    }
+}
+
+void appendPdfEncodedText(PdfPage& page, std::string_view codes) {
+    for (const char c : codes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isPlainPdfTextByte(c)) {
+            page += c;
+        } else if (c == '(' || c == ')' || c == '\\') {
+            page += '\\';
+            page += c;
+        } else {
+            page += '\\';
+            page += static_cast<char>('0' + (byte >> 6));
+            page += static_cast<char>('0' + ((byte >> 3) & 7));
+            page += static_cast<char>('0' + (byte & 7));
+        }
     }
 }
 

@@ -17,6 +17,10 @@ using PdfPageList = std::vector<PdfPage>;
 // a blank, other control bytes vanish, bytes above 127 become "?" each.
 std::string pdfEscapeText(std::string_view text);
 
+// Bytes of a font with its own encoding (WinAnsi, Symbol) made safe for a PDF literal string:
+// "(", ")" and "\" get a backslash, bytes outside printable ASCII become octal escapes.
+void appendPdfEncodedText(PdfPage& page, std::string_view codes);
+
 // x with exactly three decimals ("%.3f" in the classic locale); "N/A" when x is not finite.
 std::string pdfNumber(double x);
 

@@ -1,13 +1,12 @@
 #include "reports/pdf_document_writer.h"
 
 #include "engine/file_replacement.h"
+#include "reports/pdf_object_writer.h"
 
 #include <filesystem>
 #include <vector>
 
 namespace {
-
-constexpr std::uint64_t kLargestCrossReferenceOffset = 9'999'999'999ULL;
 
 std::string fileBaseName(const std::string& path) {
     const std::size_t cut = path.find_last_of("\\/");
@@ -44,62 +43,14 @@ PdfPage frameSuffix(std::size_t index, std::size_t pageCount) {
     return suffix;
 }
 
-// Writes objects in number order straight into the file and remembers where each one starts.
-class PdfObjectWriter {
-public:
-    explicit PdfObjectWriter(ReplacementFile& out) : out_(out) { out_.write("%PDF-1.4\n"); }
-
-    void add(std::string_view body) {
-        begin();
-        out_.write(body);
-        end();
-    }
-
-    // The content stream (made of the given pieces) as object k and its page as object k + 1.
-    void addPage(std::initializer_list<std::string_view> content) {
-        const std::size_t streamNumber = offsets_.size() + 1;
-        std::size_t length = 0;
-        for (const std::string_view piece : content) {
-            length += piece.size();
-        }
-        begin();
-        out_.write("<< /Length " + std::to_string(length) + " >>\nstream\n");
-        for (const std::string_view piece : content) {
-            out_.write(piece);
-        }
-        out_.write("endstream");
-        end();
-        add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 "
-            "0 R >> >> /Contents " +
-            std::to_string(streamNumber) + " 0 R >>");
-    }
-
-    // Cross-reference table and trailer; false when an offset does not fit its field.
-    bool finish() {
-        const std::uint64_t tableStart = out_.size();
-        const std::string size = std::to_string(offsets_.size() + 1);
-        out_.write("xref\n0 " + size + "\n0000000000 65535 f \n");
-        for (const std::uint64_t offset : offsets_) {
-            const std::optional<std::string> entry = pdfCrossReferenceEntry(offset);
-            if (!entry) {
-                return false;
-            }
-            out_.write(*entry);
-        }
-        return out_.write("trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" +
-                          std::to_string(tableStart) + "\n%%EOF\n");
-    }
-
-private:
-    void begin() {
-        offsets_.push_back(out_.size());
-        out_.write(std::to_string(offsets_.size()) + " 0 obj\n");
-    }
-    void end() { out_.write("\nendobj\n"); }
-
-    ReplacementFile& out_;
-    std::vector<std::uint64_t> offsets_;
-};
+// A page whose content stream is made of the pieces: the stream as object k, the page as k + 1.
+void addPage(PdfObjectWriter& writer, std::initializer_list<std::string_view> content) {
+    const std::size_t streamNumber = writer.nextNumber();
+    writer.addStream(content);
+    writer.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 "
+               "0 R >> >> /Contents " +
+               std::to_string(streamNumber) + " 0 R >>");
+}
 
 std::string pageTree(std::size_t contentPageCount) {
     std::string tree =
@@ -120,11 +71,11 @@ bool writePdfObjects(ReplacementFile& out, const std::string& path, std::size_t 
     writer.add(pageTree(pageCount));
     writer.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     const PdfPage cover = coverContent(path, pageCount);
-    writer.addPage({cover});
+    addPage(writer, {cover});
     std::size_t index = 0;
     const bool produced = produce([&](std::string_view page) {
         if (index < pageCount) {
-            writer.addPage({kFramePrefix, page, frameSuffix(index, pageCount)});
+            addPage(writer, {kFramePrefix, page, frameSuffix(index, pageCount)});
         }
         ++index;
     });
@@ -150,14 +101,6 @@ bool writeDocument(const std::string& path, std::size_t pageCount, const PdfPage
 }
 
 } // namespace
-
-std::optional<std::string> pdfCrossReferenceEntry(std::uint64_t offset) {
-    if (offset > kLargestCrossReferenceOffset) {
-        return std::nullopt;
-    }
-    std::string digits = std::to_string(offset);
-    return std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
-}
 
 bool writePdfDocument(const PdfPageList& pages, const std::string& path) {
     return writeDocument(path, pages.size(), [&pages](const PdfPageConsumer& page) {

@@ -1,7 +1,7 @@
 #include "reports/pdf_time_series_chart.h"
 
 #include "engine/configuration_state.h"
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 #include "reports/pdf_series_plot.h"
 #include "results/curve_model.h"
 
@@ -130,7 +130,8 @@ ChartSeries::ChartSeries(const EntityTrace& trace)
     : name(trace.name), hub(trace.hub), power(trace.power), soc(trace.soc) {}
 
 ChartSeries::ChartSeries(const SeriesRecord& series)
-    : name(series.name), hub(series.hub), power(series.power.span()), soc(series.soc.span()) {}
+    : heldPower(series.power.hold()), heldSoc(series.soc.hold()), name(series.name),
+      hub(series.hub), power(heldPower.span()), soc(heldSoc.span()) {}
 
 void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const ChartSeries& series,
                             int quantity, const std::vector<double>& intervalTimes, double duration,

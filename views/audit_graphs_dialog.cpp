@@ -1,9 +1,9 @@
 #include "views/audit_graphs_dialog.h"
 
-#include "app/common/work_progress.h"
 #include "views/audit_chart.h"
 #include "views/audit_pdf.h"
-#include "views/common/save_target.h"
+#include "widgets/save_target.h"
+#include "widgets/work_progress.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

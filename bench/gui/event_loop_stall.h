@@ -5,7 +5,7 @@
 // time no window could repaint or answer. Dialogs the command opens are answered when they show
 // (the progress dialog of long work is left alone), so the command runs to its end by itself.
 
-#include "app/common/work_progress.h"
+#include "widgets/work_progress.h"
 
 #include <QApplication>
 #include <QDialog>

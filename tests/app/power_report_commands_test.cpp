@@ -1,19 +1,19 @@
 #include "app/power_report_commands.h"
 
-#include "app/common/work_progress.h"
-#include "app/dialogs/report_settings_dialog.h"
 #include "app/main_window.h"
 #include "app/workspace.h"
+#include "dialogs/report_settings_dialog.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
 #include "engine/message_routing.h"
 #include "engine/results_state.h"
 #include "engine/simulation_run.h"
 #include "engine/work_watch.h"
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 #include "reports/report_files.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"
+#include "widgets/work_progress.h"
 
 #include <QApplication>
 #include <QCheckBox>
