@@ -129,7 +129,7 @@ public:
 
     void finish() {
         finished_ = true;
-        close();
+        hide(); // closing would ask to stop
     }
 
     void reject() override { askToStop(); }
@@ -236,8 +236,13 @@ void WorkProgress::runOnWorker(const std::function<void()>& work,
         messages = held.take();
     }
     end();
+    // Told the way notifyUser would have told them (which has counted them already).
     for (const std::string& message : messages) {
-        notifyUser(message);
+        if (g_messageSink) {
+            g_messageSink(message);
+        } else {
+            showNotice(NoticeIcon::Information, kMessageBoxTitle, message);
+        }
     }
 }
 
@@ -272,4 +277,10 @@ void WorkProgress::runUntilDone(const std::function<void()>& work,
     if (failure) {
         std::rethrow_exception(failure);
     }
+}
+
+void runUnderProgress(QWidget* parent, const QString& title, const QString& text,
+                      const std::function<void()>& work) {
+    WorkProgress progress(parent, title, QString());
+    progress.runOnWorker(work, [&text] { return WorkStatus{text, -1.0}; });
 }

@@ -63,8 +63,7 @@ private:
     void show(const WorkStatus& status);
     // Closes the dialog and lets input through again.
     void end();
-    void runUntilDone(const std::function<void()>& work,
-                      const std::function<WorkStatus()>& status);
+    void runUntilDone(const std::function<void()>& work, const std::function<WorkStatus()>& status);
 
     std::atomic<bool> stop_{false};
     std::unique_ptr<Dialog> dialog_;
@@ -72,3 +71,9 @@ private:
     QElapsedTimer clock_;   // since the work started
     qint64 lastShown_ = -1; // ms on clock_ when status was last taken; -1: not yet
 };
+
+// Runs `work` on a thread of its own under a progress dialog titled `title` that says `text`,
+// without a stop button: for what a window reads before it can show, which then shows a busy
+// bar once it takes long enough while the other windows keep repainting.
+void runUnderProgress(QWidget* parent, const QString& title, const QString& text,
+                      const std::function<void()>& work);
