@@ -3,18 +3,24 @@
 // loop, the bytes written and the peak memory; and the same batch stopped after a while, with
 // the time from Stop to the summary and a check that every file left behind is complete.
 //
+// Tools > Stability > "Reports..." likewise: the stability report written under the progress
+// dialog, to the window that shows what it said, with the longest stall.
+//
 // The reports go into a scratch workspace in the temporary folder ($TMPDIR), removed
 // afterwards; at 32 HUBs x 100000 intervals they take about 5.3 GB.
 
 #include "app/power_report_commands.h"
+#include "app/stability_report_command.h"
 #include "bench/bench_support.h"
 #include "bench/bench_workspace.h"
 #include "bench/gui/event_loop_stall.h"
 #include "bench/gui/gui_bench_support.h"
 #include "engine/configuration_state.h"
+#include "results/result_store.h"
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <filesystem>
@@ -120,8 +126,32 @@ void BM_GenerateAllPowerStopped(benchmark::State& state) {
     }
 }
 
+void BM_StabilityReportCommand(benchmark::State& state) {
+    useLargestRun(state);
+    for (auto _ : state) {
+        const BenchWorkspace workspace;
+        clearDerivedResults();
+        bool saved = false;
+        measureCommand(
+            state, [] { showStabilityReport(nullptr); },
+            [&](QWidget* dialog) {
+                for (const QPlainTextEdit* text : dialog->findChildren<QPlainTextEdit*>()) {
+                    saved = saved || text->toPlainText().contains("Stability PDF saved to ");
+                }
+            });
+        if (!saved) {
+            state.SkipWithError("the report was not saved");
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_StabilityReportCommand)
+    ->Args({32, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 BENCHMARK(BM_GenerateAllPower)
     ->Args({8, 10000})
     ->Args({32, 100000})
