@@ -13,6 +13,7 @@ QString shortestNumberText(double value) {
 ParsedNumber parseNumber(const QString& text) {
     ParsedNumber parsed;
     parsed.value = text.toDouble(&parsed.ok);
+    parsed.ok = parsed.ok && std::isfinite(parsed.value);
     return parsed;
 }
 
