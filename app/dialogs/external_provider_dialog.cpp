@@ -2,6 +2,7 @@
 
 #include "app/common/dialog_frame.h"
 #include "app/common/engine_commit.h"
+#include "app/common/kept_text.h"
 #include "app/common/number_text.h"
 #include "app/theme.h"
 #include "engine/engine_interface.h"
@@ -40,7 +41,7 @@ void acceptExternalProvider(QDialog* dialog, int hub, const ExternalProviderFiel
     ExternalProviderRecord record = ezuExternalProvider(hub);
     record.enabled = fields.enabled->isChecked();
     record.fixedAtPmax = fields.fixedAtPmax->isChecked();
-    record.description = fields.description->text().toStdString();
+    record.description = keptOrEditedText(fields.description->text(), record.description);
     record.pmax = pmax.value;
     record.tariff = tariff.value;
     record.lineCapacity = capacity.value;

@@ -1,6 +1,7 @@
 #include "app/dialogs/resource_dialog.h"
 
 #include "app/common/dialog_frame.h"
+#include "app/common/kept_text.h"
 #include "app/common/number_text.h"
 #include "app/common/sample_table.h"
 #include "app/common/time_grid.h"
@@ -271,14 +272,15 @@ void ResourceDialog::acceptResourceDialog() {
         return;
     }
     const QString id = idField->text().trimmed();
-    const QByteArray description = descriptionField->text().toUtf8();
+    const std::string description = keptOrEditedText(descriptionField->text(), record.description);
     if (id.isEmpty() || description.size() > kMaxDescriptionBytes) {
         warn(QStringLiteral("Resource"),
              QStringLiteral("Enter an ID and a description of at most 80 bytes."));
         return;
     }
-    record.id = id.toStdString();
-    record.description = description.toStdString();
+    // An ID left as it was keeps its bytes, blanks included.
+    record.id = idField->text() == QString::fromStdString(record.id) ? record.id : id.toStdString();
+    record.description = description;
     // A stored mode outside the six choices leaves the combo empty; keep it as it was.
     if (modeCombo->currentIndex() >= 0) {
         record.chargingMode = modeCombo->currentIndex();

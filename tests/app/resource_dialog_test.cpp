@@ -185,6 +185,39 @@ TEST_F(ResourceDialogTest, IdAndDescriptionLimits) {
     }
 }
 
+// A file may hold IDs and descriptions that are not UTF-8; the fields show them with
+// replacement characters, and only a field the user changed takes its text's UTF-8.
+TEST_F(ResourceDialogTest, UntouchedTextFieldsKeepTheirBytes) {
+    const std::string id = "P\xff";
+    const std::string description = "Roof \xfe\x80 array";
+    const struct {
+        QString field; // the text field edited besides the tariff, or none
+        QString text;
+        std::string id;
+        std::string description;
+    } cases[] = {
+        {"", "", id, description},
+        {"ID", " Q ", "Q", description},
+        {"Description", "South", id, "South"},
+    };
+    for (const auto& c : cases) {
+        ResourceView record = provider(10);
+        record.id = id;
+        record.description = description;
+        const OkAttempt attempt = tryOk(record, 0, [&](QWidget* dialog) {
+            setFieldText(dialog, "Tariff [EUR/kWh]", "0.2");
+            if (!c.field.isEmpty()) {
+                setFieldText(dialog, c.field, c.text);
+            }
+        });
+        SCOPED_TRACE(c.field.toStdString());
+        EXPECT_TRUE(attempt.accepted);
+        EXPECT_EQ(record.tariff, 0.2);
+        EXPECT_EQ(record.id, c.id);
+        EXPECT_EQ(record.description, c.description);
+    }
+}
+
 TEST_F(ResourceDialogTest, ProfileBoundIsThePowerLimitTypedInTheSameDialog) {
     const struct {
         int kind;
