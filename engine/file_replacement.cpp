@@ -29,9 +29,7 @@ fs::path replacementTarget(const std::string& path) {
     return fs::path(path);
 }
 
-// Only a regular file that its owner may write is replaced; the mode bits decide, so the
-// superuser, whom permissions do not stop, is refused as well.
-bool isReplaceable(const fs::path& target, const std::string& path, std::string& error) {
+bool isReplaceableTarget(const fs::path& target, const std::string& path, std::string& error) {
     struct stat existing {};
     if (stat(target.c_str(), &existing) != 0) {
         return true; // nothing there yet, or the folder's own failure follows
@@ -223,10 +221,14 @@ void ReplacementFile::startWriteBack() {
     writtenBack_ = written_;
 }
 
+bool checkReplaceable(const std::string& path, std::string& error) {
+    return isReplaceableTarget(replacementTarget(path), path, error);
+}
+
 bool replaceFileWith(const std::string& path, const std::function<bool(ReplacementFile&)>& produce,
                      std::string& error) {
     const fs::path target = replacementTarget(path);
-    if (!isReplaceable(target, path, error)) {
+    if (!isReplaceableTarget(target, path, error)) {
         return false;
     }
     const FileSizeSignalIgnored noSignal;

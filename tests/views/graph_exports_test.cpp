@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsLineItem>
 #include <QImage>
 #include <QInputDialog>
@@ -20,6 +21,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -171,6 +174,55 @@ TEST_F(GraphExportsTest, FailedWritesKeepTheOldFile) {
         EXPECT_EQ(contents(path(c.name)), "keep me") << c.name.toStdString();
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
     }
+}
+
+// A save file would put a regular file where a FIFO was, and replace a read-only file even
+// for the superuser; every export refuses both with the reason the project save gives.
+TEST_F(GraphExportsTest, FifoAndReadOnlyTargetsAreRefusedAndKeptAsTheyAre) {
+    addCurve(intervalCurve("P [kW]", {0, 24}, {1}));
+    const QString fifo = path("pipe");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    const QString readOnly = path("kept");
+    struct Case {
+        GraphCommand command;
+        QString suffix;
+        QString message; // before the reason
+    };
+    const Case cases[] = {
+        {GraphCommand::ExportPng, ".png", "Could not save image.\n"},
+        {GraphCommand::ExportSvg, ".svg", ""},
+        {GraphCommand::ExportCsv, ".csv", ""},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [target, reason] :
+             {std::pair(fifo, QString("Not a regular file: ")),
+              std::pair(readOnly, QString("The file is read-only: "))}) {
+            const QString name = target + c.suffix;
+            QFile::remove(name);
+            if (target == fifo) {
+                ASSERT_EQ(mkfifo(name.toLocal8Bit().constData(), 0644), 0);
+            } else {
+                writeFile(name, "keep me");
+                ASSERT_TRUE(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup));
+            }
+            SCOPED_TRACE(name.toStdString());
+            DialogScript script;
+            script.then(acceptFileDialogReplacing(name)).then(pressButton(QMessageBox::Ok));
+            script.run([&] { view->runCommand(c.command); });
+            ASSERT_EQ(script.titles().size(), 2);
+            EXPECT_EQ(script.texts()[1], c.message + reason + name);
+            if (target == fifo) {
+                EXPECT_TRUE(QFileInfo(name).isFile() == false && QFileInfo::exists(name));
+            } else {
+                EXPECT_EQ(contents(name), "keep me");
+            }
+        }
+    }
+    // The layout file and the audit PDFs are saved through the same call.
+    const SaveOutcome outcome = saveThroughSaveFile(
+        fifo, QIODevice::WriteOnly, [](QIODevice& file) { return file.write("x") == 1; });
+    EXPECT_EQ(outcome.step, SaveOutcome::OpenFailed);
+    EXPECT_EQ(outcome.errorText, "Not a regular file: " + fifo);
 }
 
 TEST_F(GraphExportsTest, SvgSpansTheSceneAndLoadsBack) {

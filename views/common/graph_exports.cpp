@@ -119,7 +119,9 @@ void exportGraphsPng(EzuGraphView* view) {
     }
     const SaveOutcome outcome = saveThroughSaveFile(
         path, QIODevice::NotOpen, [&](QIODevice& file) { return image.save(&file, "PNG"); });
-    if (!outcome.saved()) {
+    if (outcome.step == SaveOutcome::OpenFailed) {
+        warn(view, QStringLiteral("Could not save image.\n") + outcome.errorText);
+    } else if (!outcome.saved()) {
         warn(view, QStringLiteral("Could not save image."));
     }
 }
