@@ -1,5 +1,7 @@
 #include "engine/file_replacement.h"
 
+#include "engine/replacement_temporaries.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -78,10 +80,9 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target) {
         static unsigned counter = 0;
-        const std::string stem =
-            "." + target.filename().string() + ".tmp-" + std::to_string(getpid());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = target.parent_path() / (stem + "-" + std::to_string(++counter));
+            path_ = target.parent_path() /
+                    replacementTemporaryName(target.filename().string(), ++counter);
             fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0 || errno != EEXIST) {
                 break;
@@ -231,6 +232,8 @@ bool replaceFileWith(const std::string& path, const std::function<bool(Replaceme
     if (!isReplaceableTarget(target, path, error)) {
         return false;
     }
+    // What an earlier save that was killed left in this folder goes first.
+    removeAbandonedTemporaries(target.parent_path());
     const FileSizeSignalIgnored noSignal;
     TemporaryFile temporary(target);
     if (temporary.fd() < 0) {
