@@ -1,5 +1,6 @@
 #include "views/stability_heatmap.h"
 
+#include "results/curve_model.h"
 #include "views/common/ezu_graph_view.h"
 #include "views/common/graph_style.h"
 #include "views/stability_graph_dialog.h"
@@ -58,8 +59,8 @@ void buildHeatmapScene(HeatmapState& state, double warning, double critical) {
         }
     }
     for (int i = 0; i <= 6; ++i) {
-        addText(state, QString::number(i * span / 6, 'g', 5), kBinLeft + 130.0 * i - 12.0,
-                kRowPitch * n + 30.0);
+        addText(state, QString::number(axisTickValue(0.0, span, i, 6), 'g', 5),
+                kBinLeft + 130.0 * i - 12.0, kRowPitch * n + 30.0);
     }
     addText(state, QStringLiteral("Time [h]"), 660.0, kRowPitch * n + 55.0);
     state.scene->setSceneRect(state.scene->itemsBoundingRect().adjusted(-8, -8, 8, 8));
