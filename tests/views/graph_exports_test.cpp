@@ -11,10 +11,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsLineItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QShortcut>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -231,6 +233,45 @@ TEST_F(GraphExportsTest, SvgSpansTheSceneAndLoadsBack) {
     QSvgRenderer svg(path("graphs.svg"));
     ASSERT_TRUE(svg.isValid());
     EXPECT_EQ(svg.viewBoxF(), QRectF(0, 0, 940, 450));
+}
+
+// The columns and rows of `image` whose pixels differ from its top-left pixel (the
+// background).
+QRect drawnBounds(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < qGray(background) - 60) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+// The SVG shows the scene as the view and the PNG show it: its text as large as theirs.
+TEST_F(GraphExportsTest, SvgTextHasTheSizeOfThePngText) {
+    scene->setSceneRect(0, 0, 400, 120);
+    QGraphicsTextItem* title = scene->addText("Selected curves \u2014 [kW] 0.088 Time [h]");
+    title->setDefaultTextColor(Qt::black);
+    title->setPos(10, 10);
+    const QImage png = renderGraphsImage(view.get()); // twice the scene size
+    runCommand(GraphCommand::ExportSvg, "graphs.svg");
+    QSvgRenderer svg(path("graphs.svg"));
+    ASSERT_TRUE(svg.isValid());
+    QImage drawn(png.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(view->palette().color(QPalette::Base));
+    QPainter painter(&drawn);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(png.size())));
+    painter.end();
+
+    const QRect inPng = drawnBounds(png);
+    const QRect inSvg = drawnBounds(drawn);
+    ASSERT_TRUE(inPng.isValid() && inSvg.isValid());
+    EXPECT_NEAR(inSvg.left(), inPng.left(), 3);
+    EXPECT_NEAR(inSvg.width(), inPng.width(), inPng.width() * 0.03);
+    EXPECT_NEAR(inSvg.height(), inPng.height(), inPng.height() * 0.1);
 }
 
 TEST_F(GraphExportsTest, CsvHoldsEveryRegisteredCurveByteForByte) {

@@ -146,6 +146,9 @@ void exportGraphsSvg(EzuGraphView* view) {
         generator.setSize(QSize(std::max(1, static_cast<int>(std::ceil(w))),
                                 std::max(1, static_cast<int>(std::ceil(h)))));
         generator.setViewBox(QRectF(0, 0, w, h));
+        // Text sizes are points: at the generator's default 72 dpi they came out at three
+        // quarters of the size the view and the PNG draw them with.
+        generator.setResolution(view->logicalDpiX());
         QPainter painter;
         started = painter.begin(&generator);
         if (!started) {
