@@ -44,10 +44,21 @@ PdfPage frameSuffix(std::size_t index, std::size_t pageCount) {
     return suffix;
 }
 
+constexpr std::string_view kStandardFont = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+constexpr std::string_view kWinAnsiFont =
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+
 // Writes objects in number order straight into the file and remembers where each one starts.
+// Font object 3 is Helvetica in its own encoding, in which every page of ASCII text without
+// apostrophes reads as it should. A page showing an apostrophe or a letter beyond ASCII takes
+// Helvetica in WinAnsiEncoding as its /F1 instead: the object after the last page, written
+// only when a page uses it, so that documents without such text keep every byte.
 class PdfObjectWriter {
 public:
-    explicit PdfObjectWriter(ReplacementFile& out) : out_(out) { out_.write("%PDF-1.4\n"); }
+    PdfObjectWriter(ReplacementFile& out, std::size_t pageCount)
+        : out_(out), winAnsiFont_(std::to_string(6 + 2 * pageCount)) {
+        out_.write("%PDF-1.4\n");
+    }
 
     void add(std::string_view body) {
         begin();
@@ -59,9 +70,12 @@ public:
     void addPage(std::initializer_list<std::string_view> content) {
         const std::size_t streamNumber = offsets_.size() + 1;
         std::size_t length = 0;
+        bool winAnsi = false;
         for (const std::string_view piece : content) {
             length += piece.size();
+            winAnsi = winAnsi || needsWinAnsiEncoding(piece);
         }
+        winAnsiUsed_ = winAnsiUsed_ || winAnsi;
         begin();
         out_.write("<< /Length " + std::to_string(length) + " >>\nstream\n");
         for (const std::string_view piece : content) {
@@ -69,13 +83,17 @@ public:
         }
         out_.write("endstream");
         end();
-        add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 "
-            "0 R >> >> /Contents " +
+        add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
+            (winAnsi ? winAnsiFont_ : std::string("3")) + " 0 R >> >> /Contents " +
             std::to_string(streamNumber) + " 0 R >>");
     }
 
-    // Cross-reference table and trailer; false when an offset does not fit its field.
+    // The WinAnsi font when a page used it, then the cross-reference table and trailer; false
+    // when an offset does not fit its field. Every page must have been added.
     bool finish() {
+        if (winAnsiUsed_) {
+            add(kWinAnsiFont);
+        }
         const std::uint64_t tableStart = out_.size();
         const std::string size = std::to_string(offsets_.size() + 1);
         out_.write("xref\n0 " + size + "\n0000000000 65535 f \n");
@@ -99,6 +117,8 @@ private:
 
     ReplacementFile& out_;
     std::vector<std::uint64_t> offsets_;
+    std::string winAnsiFont_; // its object number
+    bool winAnsiUsed_ = false;
 };
 
 std::string pageTree(std::size_t contentPageCount) {
@@ -115,10 +135,10 @@ std::string pageTree(std::size_t contentPageCount) {
 // number of pages than the document announces.
 bool writePdfObjects(ReplacementFile& out, const std::string& path, std::size_t pageCount,
                      const PdfPageProducer& produce) {
-    PdfObjectWriter writer(out);
+    PdfObjectWriter writer(out, pageCount);
     writer.add("<< /Type /Catalog /Pages 2 0 R >>");
     writer.add(pageTree(pageCount));
-    writer.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    writer.add(kStandardFont);
     const PdfPage cover = coverContent(path, pageCount);
     writer.addPage({cover});
     std::size_t index = 0;

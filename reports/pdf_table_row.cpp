@@ -44,6 +44,8 @@ void wrapTableCell(std::string_view cell, std::size_t width, std::vector<std::st
             const std::size_t blank = cell.rfind(' ', e);
             if (blank != std::string_view::npos && blank > g + width / 2) {
                 e = blank;
+            } else {
+                e = utf8PieceEnd(cell, g, e);
             }
         }
         lines.push_back(cell.substr(g, e - g));

@@ -35,7 +35,7 @@ std::size_t bodyPieceEnd(std::string_view line, std::size_t start) {
     if (blank != std::string_view::npos && content != std::string_view::npos && blank > content) {
         return blank;
     }
-    return limit;
+    return utf8PieceEnd(line, start, limit);
 }
 
 } // namespace
@@ -68,7 +68,8 @@ void writePowerReportLine(PowerReportLayout& layout, std::string_view line, bool
     if (heading) {
         breakPageBelow(layout, 23.0);
         layout.textY -= 7.0;
-        pdfShowText(layout.textPage, kTextX, layout.textY, 9, line.substr(0, kHeadingLength));
+        pdfShowText(layout.textPage, kTextX, layout.textY, 9,
+                    line.substr(0, utf8PieceEnd(line, 0, kHeadingLength)));
         layout.textY -= 17.0;
         return;
     }

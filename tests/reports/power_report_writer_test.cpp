@@ -211,7 +211,7 @@ TEST_F(PowerReportWriterTest, DefaultNetworkReportsKeepTheirBytes) {
         {"ExternalProviders_power.pdf", 10494, 0xee85bf8a48bb5450ULL},
         {"TransmissionLines_power.pdf", 12027, 0x2d2edc21264e9594ULL},
         {"Topology_power.pdf", 144692, 0x37313c2190ad105eULL},
-        {"Sinkers_power.pdf", 8985, 0x971bb72b14deb6bcULL},
+        {"Sinkers_power.pdf", 9104, 0xd5b6ba1ff4df50a7ULL}, // "model's": in WinAnsiEncoding
     };
     g_reportOptions.power = 15;
     for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
@@ -242,6 +242,28 @@ TEST_F(PowerReportWriterTest, NoTextIsStruckThroughByATableRule) {
             }
         }
     }
+}
+
+// Identifiers and descriptions are UTF-8: what WinAnsiEncoding holds reads back as typed, an
+// apostrophe as an apostrophe, anything else as one "?" per character.
+TEST_F(PowerReportWriterTest, NamesBeyondAsciiReadBackAsTyped) {
+    g_hubs[0].providers[0].id = "P_M\xC3\xBCller";
+    g_hubs[0].providers[0].description = "M\xC3\xBCller's array, Stra\xC3\x9F"
+                                         "e, 5 \xE2\x82\xAC";
+    g_hubs[1].providers[0].description = "\xE6\x97\xA5\xE6\x9C\xAC roof";
+    runDefaultNetwork();
+    ASSERT_TRUE(runPowerReport(1, true));
+    const fs::path file = kReports / "Providers_power.pdf";
+    const CommandResult check = runPdfTool("qpdf --check", file);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    const CommandResult text = pdfText(file);
+    for (const char* expected : {"HUB1 / P_M\xC3\xBCller",
+                                 "M\xC3\xBCller's array, Stra\xC3\x9F"
+                                 "e, 5 \xE2\x82\xAC",
+                                 "?? roof", "P_M\xC3\xBCller (HUB1)"}) {
+        EXPECT_NE(text.output.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(text.output.find("M??ller"), std::string::npos);
 }
 
 // Runs `write` twice within one local second (trying again when a second ends in between, after
