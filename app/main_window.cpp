@@ -1,17 +1,20 @@
 #include "app/main_window.h"
 
 #include "app/command_guard.h"
-#include "app/dialogs/hub_count_dialog.h"
 #include "app/menu_bar.h"
 #include "app/message_box_notifier.h"
-#include "app/metric_card.h"
 #include "app/project_commands.h"
-#include "app/provider_economics_selector.h"
-#include "app/results_graph_window.h"
 #include "app/scenario_overview.h"
-#include "app/theme.h"
+#include "app/simulate_command.h"
+#include "dialogs/hub_count_dialog.h"
 #include "engine/engine_interface.h"
 #include "reports/configuration_summary.h"
+#include "views/provider_economics_selector.h"
+#include "views/results_graph_window.h"
+#include "views/topology_inspection.h"
+#include "widgets/metric_card.h"
+#include "widgets/status_refresh.h"
+#include "widgets/theme.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -83,6 +86,13 @@ QMenu* findSubmenu(QMenu* menu, const QString& title) {
     return action ? action->menu() : nullptr;
 }
 
+// The refresh that commands and dialogs below the program reach the main window through.
+void refreshMainWindowStatus(QWidget* widget) {
+    if (auto* window = qobject_cast<Window*>(widget)) {
+        refreshStatus(window);
+    }
+}
+
 } // namespace
 
 Window::Window() {
@@ -90,6 +100,7 @@ Window::Window() {
     resize(1150, 780);
     setMinimumSize(760, 480);
     installMessageBoxNotifier(this);
+    installStatusRefresh(refreshMainWindowStatus);
     installProviderEconomicsWindows(this);
     buildCentralWidget();
     buildStatusBar();
@@ -207,7 +218,9 @@ void Window::buildToolbar() {
             guardedCommand([this] { saveConfigurationDialog(this, false); }));
     toolbar->addSeparator();
 
-    buildMenus(this);
+    buildMenus(this, toolbar,
+               {[this] { topology(); }, [this] { toggleTheme(); }, [this] { simulate(); },
+                [this] { return busy; }});
 
     QMenu* viewMenu = findMenuByTitle(this, QStringLiteral("View"));
     QMenu* simulationMenu = findMenuByTitle(this, QStringLiteral("Simulation"));
@@ -232,6 +245,28 @@ void Window::buildToolbar() {
     toolbar->addSeparator();
     addMenuAction(toolbar, viewMenu, QStringLiteral("Toggle Light / Dark"), QStyle::SP_DesktopIcon);
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void Window::simulate() {
+    if (busy || !ruleCheckAllowsRun(this)) {
+        return;
+    }
+    busy = true;
+    refreshStatus(this);
+    std::string log = runSimulationWithProgress(this);
+    busy = false;
+    refreshStatus(this);
+    showExecutionLog(this, std::move(log));
+}
+
+void Window::topology() {
+    createTopologyInspection(this, dark)->dialog->exec();
+}
+
+void Window::toggleTheme() {
+    dark = !dark;
+    applyTheme(dark);
+    QSettings().setValue(QStringLiteral("appearance/dark"), dark);
 }
 
 void Window::restoreSettings() {
@@ -294,16 +329,6 @@ void refreshStatus(Window* window) {
         state = QStringLiteral("Results available");
     }
     setTextIfChanged(window->stateLabel, state);
-}
-
-bool confirmDiscardChanges(QWidget* parent) {
-    if (!ezuHasUnsavedChanges()) {
-        return true;
-    }
-    return QMessageBox::question(parent, QStringLiteral("Unsaved changes"),
-                                 QStringLiteral("Discard unsaved configuration changes?"),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 QMenu* findMenuByTitle(QMainWindow* window, const QString& title) {

@@ -25,10 +25,11 @@ public:
     void simulate();
     // "Inspect Network Topology...": the read-only topology inspection, modal.
     void topology();
+    // "Toggle Light / Dark": the other appearance, applied and stored.
+    void toggleTheme();
 
     bool isBusy() const { return busy; }
     bool isDark() const { return dark; }
-    void setDark(bool value) { dark = value; }
 
     QToolBar* mainToolbar() const { return toolbar; }
     const std::array<QLabel*, kCardCount>& metricValueLabels() const { return metricValues; }
@@ -66,9 +67,6 @@ void refreshStatus(Window* window);
 
 // The card part of refreshStatus.
 void updateOverview(Window* window);
-
-// True when the current configuration may be dropped: no unsaved changes, or the user agrees.
-bool confirmDiscardChanges(QWidget* parent);
 
 // The first menu of the menu bar whose title is exactly `title`.
 QMenu* findMenuByTitle(QMainWindow* window, const QString& title);

@@ -1,25 +1,23 @@
 #include "app/menu_bar.h"
 
+#include "app/about_dialog.h"
 #include "app/command_guard.h"
-#include "app/dialogs/about_dialog.h"
-#include "app/dialogs/external_provider_dialog.h"
-#include "app/dialogs/hub_count_dialog.h"
-#include "app/dialogs/hub_resources_dialog.h"
-#include "app/dialogs/market_settlement_dialog.h"
-#include "app/dialogs/performance_events_dialog.h"
-#include "app/dialogs/report_settings_dialog.h"
-#include "app/dialogs/simulation_settings_dialog.h"
-#include "app/dialogs/tariffs_viewer.h"
-#include "app/dialogs/transmission_lines_dialog.h"
 #include "app/help_commands.h"
-#include "app/main_window.h"
 #include "app/power_report_commands.h"
 #include "app/project_commands.h"
 #include "app/results_dashboard.h"
 #include "app/simulate_command.h"
 #include "app/stability_report_command.h"
-#include "app/theme.h"
 #include "app/workspace.h"
+#include "dialogs/external_provider_dialog.h"
+#include "dialogs/hub_count_dialog.h"
+#include "dialogs/hub_resources_dialog.h"
+#include "dialogs/market_settlement_dialog.h"
+#include "dialogs/performance_events_dialog.h"
+#include "dialogs/report_settings_dialog.h"
+#include "dialogs/simulation_settings_dialog.h"
+#include "dialogs/tariffs_viewer.h"
+#include "dialogs/transmission_lines_dialog.h"
 #include "views/economic_balance_auditor.h"
 #include "views/energy_balance_auditor.h"
 #include "views/event_timeline_dialog.h"
@@ -29,9 +27,11 @@
 #include "views/results_graphs_dialog.h"
 #include "views/stability_graph_dialog.h"
 #include "views/topology_editor.h"
+#include "widgets/status_refresh.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -52,14 +52,14 @@ template <typename Command> void addCommand(QMenu* menu, const QString& text, Co
 
 // A command that may change the configuration: the window is refreshed after it returns.
 template <typename Command>
-void addRefreshingCommand(Window* window, QMenu* menu, const QString& text, Command command) {
+void addRefreshingCommand(QWidget* window, QMenu* menu, const QString& text, Command command) {
     addCommand(menu, text, [window, command] {
         command();
-        refreshStatus(window);
+        refreshStatusOf(window);
     });
 }
 
-void buildFileMenu(Window* window, QMenu* menu) {
+void buildFileMenu(QMainWindow* window, const MainWindowCommands& commands, QMenu* menu) {
     addCommand(menu, QStringLiteral("New Configuration"), [window] { newConfiguration(window); });
     addCommand(menu, QStringLiteral("Load Configuration..."),
                [window] { loadConfigurationDialog(window); });
@@ -67,8 +67,11 @@ void buildFileMenu(Window* window, QMenu* menu) {
                [window] { saveConfigurationDialog(window, false); });
     addCommand(menu, QStringLiteral("Save Configuration As..."),
                [window] { saveConfigurationDialog(window, true); });
-    addCommand(menu, QStringLiteral("Results Location..."),
-               [window] { chooseResultsLocation(window); });
+    addCommand(menu, QStringLiteral("Results Location..."), [window, busy = commands.busy] {
+        if (!busy()) {
+            chooseResultsLocation(window);
+        }
+    });
     addCommand(menu, QStringLiteral("Open Results Folder"), [] { openResultsFolder(); });
     addCommand(menu, QStringLiteral("Exit"), [window] { window->close(); });
 }
@@ -89,9 +92,9 @@ void buildPaletteMenu(QMenu* menu) {
     }
 }
 
-void buildViewMenu(Window* window, QMenu* menu) {
-    addCommand(menu, QStringLiteral("Inspect Network Topology..."),
-               [window] { window->topology(); });
+void buildViewMenu(QWidget* window, QToolBar* toolbar, const MainWindowCommands& commands,
+                   QMenu* menu) {
+    addCommand(menu, QStringLiteral("Inspect Network Topology..."), commands.topology);
     addRefreshingCommand(window, menu, QStringLiteral("Interactive Topology Editor..."),
                          [window] { ezuTopologyEditor(window); });
     addCommand(menu, QStringLiteral("Dynamic Power Flow..."),
@@ -100,16 +103,12 @@ void buildViewMenu(Window* window, QMenu* menu) {
                [window] { ezuFlowView(window, true); });
     addCommand(menu, QStringLiteral("Dynamic Network Observatory..."),
                [window] { ezuObservatory(window, 0); });
-    addCommand(menu, QStringLiteral("Toggle Light / Dark"), [window] {
-        window->setDark(!window->isDark());
-        applyTheme(window->isDark());
-        QSettings().setValue(QStringLiteral("appearance/dark"), window->isDark());
-    });
-    menu->addAction(window->mainToolbar()->toggleViewAction());
+    addCommand(menu, QStringLiteral("Toggle Light / Dark"), commands.toggleTheme);
+    menu->addAction(toolbar->toggleViewAction());
     buildPaletteMenu(menu->addMenu(QStringLiteral("Graph colour palette")));
 }
 
-void buildNetworkSettingsMenu(Window* window, QMenu* menu) {
+void buildNetworkSettingsMenu(QWidget* window, QMenu* menu) {
     addCommand(menu, QStringLiteral("HUBs..."), [window] { hubCountDialog(window); });
     const char* const kinds[] = {"Providers...", "Consumers...", "B_Storage...", "Sinkers..."};
     for (int kind = 0; kind < 4; ++kind) {
@@ -122,25 +121,25 @@ void buildNetworkSettingsMenu(Window* window, QMenu* menu) {
                          [window] { transmissionLinesDialog(window); });
 }
 
-void buildEconomicsMenu(Window* window, QMenu* menu) {
+void buildEconomicsMenu(QWidget* window, QMenu* menu) {
     addCommand(menu, QStringLiteral("Tariffs..."), [window] { tariffsViewer(window); });
     addRefreshingCommand(window, menu, QStringLiteral("Market Settlement Settings..."),
                          [window] { marketSettlementDialog(window); });
 }
 
-void buildSimulationMenu(Window* window, QMenu* menu) {
+void buildSimulationMenu(QWidget* window, const MainWindowCommands& commands, QMenu* menu) {
     addCommand(menu, QStringLiteral("Simulation Settings..."),
                [window] { simulationSettingsDialog(window); });
     addCommand(menu, QStringLiteral("Event Triggering..."),
                [window] { editPerformanceEventsDialog(window); });
     addCommand(menu, QStringLiteral("Configuration Rule Checker (CRC)"),
                [window] { runRuleCheckAction(window); });
-    addCommand(menu, QStringLiteral("Start Simulation"), [window] { window->simulate(); });
+    addCommand(menu, QStringLiteral("Start Simulation"), commands.simulate);
     // A run is stopped from its progress dialog.
     addDisabledHint(menu, QStringLiteral("Stop Simulation (use running dialog)"));
 }
 
-void buildResultsMenu(Window* window, QMenu* menu) {
+void buildResultsMenu(QWidget* window, QMenu* menu) {
     addCommand(menu, QStringLiteral("Graphical Event Timeline..."),
                [window] { eventTimelineDialog(window); });
     addCommand(menu, QStringLiteral("Scenario Results Dashboard..."),
@@ -165,7 +164,7 @@ void buildResultsMenu(Window* window, QMenu* menu) {
                [window] { generatePowerReports(window, -1); });
 }
 
-void buildToolsMenu(Window* window, QMenu* menu) {
+void buildToolsMenu(QWidget* window, QMenu* menu) {
     addCommand(menu, QStringLiteral("Network Health and Diagnostics..."),
                [window] { networkHealthDialog(window); });
     addCommand(menu, QStringLiteral("Energy Balance and Conservation Auditor..."),
@@ -177,7 +176,7 @@ void buildToolsMenu(Window* window, QMenu* menu) {
     addCommand(stability, QStringLiteral("Reports..."), [window] { showStabilityReport(window); });
 }
 
-void buildHelpMenu(Window* window, QMenu* menu) {
+void buildHelpMenu(QWidget* window, QMenu* menu) {
     const std::pair<const char*, const char*> documentation[] = {
         {"EZU Documentation...", "page.iii"},
         {"Getting Started...", "chapter.18"},
@@ -201,13 +200,13 @@ void buildHelpMenu(Window* window, QMenu* menu) {
 
 } // namespace
 
-void buildMenus(Window* window) {
+void buildMenus(QMainWindow* window, QToolBar* toolbar, const MainWindowCommands& commands) {
     QMenuBar* bar = window->menuBar();
-    buildFileMenu(window, bar->addMenu(QStringLiteral("File")));
-    buildViewMenu(window, bar->addMenu(QStringLiteral("View")));
+    buildFileMenu(window, commands, bar->addMenu(QStringLiteral("File")));
+    buildViewMenu(window, toolbar, commands, bar->addMenu(QStringLiteral("View")));
     buildNetworkSettingsMenu(window, bar->addMenu(QStringLiteral("Network Settings")));
     buildEconomicsMenu(window, bar->addMenu(QStringLiteral("Economics")));
-    buildSimulationMenu(window, bar->addMenu(QStringLiteral("Simulation")));
+    buildSimulationMenu(window, commands, bar->addMenu(QStringLiteral("Simulation")));
     buildResultsMenu(window, bar->addMenu(QStringLiteral("Results")));
     buildToolsMenu(window, bar->addMenu(QStringLiteral("Tools")));
     buildHelpMenu(window, bar->addMenu(QStringLiteral("Help")));

@@ -2,14 +2,16 @@
 
 #include "app/main_window.h"
 #include "app/splash_logo.h"
-#include "app/theme.h"
-#include "app/theme_aware_style.h"
 #include "app/workspace.h"
 #include "engine/engine_interface.h"
+#include "engine/event_log_writer_hook.h"
 #include "engine/event_pump.h"
 #include "engine/message_routing.h"
 #include "engine/stability_report_hook.h"
+#include "reports/simulation_event_log_pdf.h"
 #include "reports/stability_report.h"
+#include "widgets/theme.h"
+#include "widgets/theme_aware_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +110,7 @@ int runProgram() {
     registerResources();
     // A run without a stop request keeps the window responsive through this hook.
     installEventPumpHook([] { QCoreApplication::processEvents(); });
+    installEventLogWriter(writeSimulationEventLogPdf);
     installStabilityReportWriter(writeStabilityReport);
     setApplicationIdentity();
     const QPixmap logo = splashLogoPixmap();
@@ -132,6 +135,7 @@ int runProgram() {
 
 void releaseProgramResources() {
     installEventPumpHook(nullptr);
+    installEventLogWriter(nullptr);
     installStabilityReportWriter(nullptr);
     installNotifierHook(nullptr);
     releaseWorkspace();

@@ -1,9 +1,9 @@
 #include "app/project_commands.h"
 
-#include "app/common/kept_text.h"
-#include "app/main_window.h"
 #include "engine/engine_interface.h"
-#include "views/common/save_target.h"
+#include "widgets/kept_text.h"
+#include "widgets/save_target.h"
+#include "widgets/status_refresh.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -22,22 +22,22 @@ QString fromEngineText(const std::string& text) {
 }
 
 // "plan" is asked about as "plan.orx"; "plan.v2" becomes "plan.v2.orx" with its own question.
-QString askProjectFileName(Window* window, const QString& currentPath) {
+QString askProjectFileName(QWidget* window, const QString& currentPath) {
     return askSaveTarget(window, {QStringLiteral("Save Configuration"), currentPath,
                                   QStringLiteral("EZU projects (*.orx)"), QStringLiteral(".orx")});
 }
 
 } // namespace
 
-void newConfiguration(Window* window) {
+void newConfiguration(QWidget* window) {
     if (!confirmDiscardChanges(window)) {
         return;
     }
     ezuNewProject();
-    refreshStatus(window);
+    refreshStatusOf(window);
 }
 
-void loadConfigurationDialog(Window* window) {
+void loadConfigurationDialog(QWidget* window) {
     if (!confirmDiscardChanges(window)) {
         return;
     }
@@ -53,13 +53,13 @@ void loadConfigurationDialog(Window* window) {
         QMessageBox::critical(window, QStringLiteral("Load failed"), fromEngineText(error));
         return;
     }
-    refreshStatus(window);
+    refreshStatusOf(window);
     QMessageBox::information(window, QStringLiteral("Configuration loaded"),
                              QStringLiteral("Project loaded and CRC passed.\n\nScenario Notes:\n") +
                                  fromEngineText(ezuScenarioNotes()));
 }
 
-void saveConfigurationDialog(Window* window, bool saveAs) {
+void saveConfigurationDialog(QWidget* window, bool saveAs) {
     QString path = fromEngineText(ezuProjectPath());
     if (saveAs || path.isEmpty()) {
         path = askProjectFileName(window, path);
@@ -80,6 +80,16 @@ void saveConfigurationDialog(Window* window, bool saveAs) {
         QMessageBox::critical(window, QStringLiteral("Save failed"), fromEngineText(error));
         return;
     }
-    refreshStatus(window);
+    refreshStatusOf(window);
     QMessageBox::information(window, QStringLiteral("EZU"), QStringLiteral("Project saved."));
+}
+
+bool confirmDiscardChanges(QWidget* parent) {
+    if (!ezuHasUnsavedChanges()) {
+        return true;
+    }
+    return QMessageBox::question(parent, QStringLiteral("Unsaved changes"),
+                                 QStringLiteral("Discard unsaved configuration changes?"),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }

@@ -1,13 +1,12 @@
 #include "app/results_dashboard.h"
 
-#include "app/main_window.h"
-#include "app/metric_card.h"
 #include "app/power_report_commands.h"
-#include "app/theme.h"
 #include "engine/project_commands.h"
 #include "engine/run_status.h"
 #include "views/results_graphs_dialog.h"
 #include "views/stability_graph_dialog.h"
+#include "widgets/metric_card.h"
+#include "widgets/theme.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -80,7 +79,7 @@ QString dashboardValueText(double value, const std::string& unit) {
     return QString::number(value, 'g', 8) + QLatin1Char(' ') + QString::fromStdString(unit);
 }
 
-void resultsDashboard(Window* window) {
+void resultsDashboard(QWidget* window) {
     const QString title = QStringLiteral("Scenario Results Dashboard");
     if (!ezuResultsAvailable()) {
         QMessageBox::information(

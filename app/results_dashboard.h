@@ -11,10 +11,9 @@
 #include <vector>
 
 class QWidget;
-class Window;
 
 // The modal dashboard; refuses with an information box when no completed results exist.
-void resultsDashboard(Window* window);
+void resultsDashboard(QWidget* window);
 
 // "N/A" for a value that is not finite, otherwise the value to 8 significant digits, a blank
 // and the unit (the blank also when the unit is empty).

@@ -1,7 +1,7 @@
 #include "app/scenario_overview.h"
 
-#include "app/common/number_text.h"
 #include "engine/engine_interface.h"
+#include "widgets/number_text.h"
 
 namespace {
 

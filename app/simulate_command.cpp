@@ -1,10 +1,10 @@
 #include "app/simulate_command.h"
 
-#include "app/common/read_only_text_dialog.h"
-#include "app/main_window.h"
 #include "app/workspace.h"
 #include "engine/engine_interface.h"
 #include "engine/simulation_run.h"
+#include "widgets/read_only_text_dialog.h"
+#include "widgets/status_refresh.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -76,23 +76,19 @@ std::string runSimulationWithProgress(QWidget* parent) {
     return log;
 }
 
-void Window::simulate() {
-    if (busy) {
-        return;
-    }
+bool ruleCheckAllowsRun(QWidget* parent) {
     std::string message;
-    if (!ezuValidate(message)) {
-        QMessageBox::warning(this, QStringLiteral("CRC failed"), QString::fromUtf8(message));
-        return;
+    if (ezuValidate(message)) {
+        return true;
     }
-    busy = true;
-    refreshStatus(this);
-    std::string log = runSimulationWithProgress(this);
-    busy = false;
-    refreshStatus(this);
+    QMessageBox::warning(parent, QStringLiteral("CRC failed"), QString::fromUtf8(message));
+    return false;
+}
+
+void showExecutionLog(QWidget* parent, std::string log) {
     log += "\nResults root: " + resultsRootPath().toLocal8Bit().toStdString();
     showReadOnlyTextDialog(
-        this, {QStringLiteral("Simulation execution log"), QSize(900, 600), QString(), true},
+        parent, {QStringLiteral("Simulation execution log"), QSize(900, 600), QString(), true},
         QString::fromLocal8Bit(log));
 }
 
@@ -124,10 +120,10 @@ bool simulationProgress() {
     return dialog->wasCanceled();
 }
 
-void runRuleCheckAction(Window* window) {
+void runRuleCheckAction(QWidget* window) {
     std::string message;
     const bool passed = ezuValidate(message);
-    refreshStatus(window);
+    refreshStatusOf(window);
     const QString text = QString::fromLocal8Bit(message);
     if (passed) {
         QMessageBox::information(window, QStringLiteral("CRC passed"), text);

@@ -1,11 +1,11 @@
 #pragma once
 
-// "Start Simulation" (Window::simulate) and "Configuration Rule Checker (CRC)".
+// The steps of "Start Simulation" (Window::simulate, which sets its busy flag around the run)
+// and "Configuration Rule Checker (CRC)".
 
 #include <string>
 
 class QWidget;
-class Window;
 
 // The stop-request callback handed to the run: answers whether the user pressed "Stop
 // Simulation". At most every 50 ms (and at the first call) it also updates the progress
@@ -16,5 +16,11 @@ bool simulationProgress();
 // returns what the engine said; the dialog is gone when it returns.
 std::string runSimulationWithProgress(QWidget* parent);
 
+// The rule check before a run: false, after the "CRC failed" warning, when it fails.
+bool ruleCheckAllowsRun(QWidget* parent);
+
+// The engine's text of a finished run with the results root, in the execution log window.
+void showExecutionLog(QWidget* parent, std::string log);
+
 // "Configuration Rule Checker (CRC)": runs the rule check and shows its verdict.
-void runRuleCheckAction(Window* window);
+void runRuleCheckAction(QWidget* window);

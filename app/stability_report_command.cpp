@@ -1,7 +1,7 @@
 #include "app/stability_report_command.h"
 
-#include "app/common/read_only_text_dialog.h"
 #include "engine/run_status.h"
+#include "widgets/read_only_text_dialog.h"
 
 #include <QDir>
 #include <QMessageBox>

@@ -1,6 +1,5 @@
 #include "app/workspace.h"
 
-#include "app/main_window.h"
 #include "reports/report_files.h"
 
 #include <QDesktopServices>
@@ -106,10 +105,7 @@ QString resultsRootPath() {
     return QDir::current().absoluteFilePath(QStringLiteral("Results"));
 }
 
-void chooseResultsLocation(Window* window) {
-    if (window->isBusy()) {
-        return;
-    }
+void chooseResultsLocation(QWidget* window) {
     const QString folder = QFileDialog::getExistingDirectory(
         window, QStringLiteral("Select workspace (Results subfolder will be used)"),
         QDir::currentPath(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);

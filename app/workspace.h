@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class Window;
+class QWidget;
 
 // The user's Documents folder joined with "Orvalendrix EZU Demo"; empty without Documents.
 QString defaultWorkspacePath();
@@ -19,8 +19,9 @@ void releaseWorkspace();
 // The absolute path of "Results" in the current directory.
 QString resultsRootPath();
 
-// File menu "Results Location...".
-void chooseResultsLocation(Window* window);
+// File menu "Results Location...", which does nothing while a simulation runs (the menu asks
+// the main window first).
+void chooseResultsLocation(QWidget* window);
 
 // File menu "Open Results Folder".
 void openResultsFolder();

@@ -6,10 +6,12 @@
 
 #include "bench/bench_support.h"
 #include "engine/configuration_state.h"
+#include "engine/event_log_writer_hook.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "engine/simulation_run.h"
+#include "reports/simulation_event_log_pdf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -213,6 +215,7 @@ void BM_SimulationRun(benchmark::State& state) {
     std::filesystem::create_directories(workspace);
     std::filesystem::current_path(workspace);
     installNotifierHook([](NoticeIcon, const std::string&, const std::string&) {});
+    installEventLogWriter(writeSimulationEventLogPdf);
     double peakAdded = 0.0;
     double runSeconds = 0.0;
     for (auto _ : state) {

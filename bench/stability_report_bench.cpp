@@ -2,6 +2,7 @@
 #include "bench/synthetic_results.h"
 #include "engine/message_routing.h"
 #include "reports/stability_report.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,5 @@
 #include "engine/configuration.h"
 
-#include "engine/configuration_state.h"
-
 namespace {
 
 ResourceRecord makeResource(const char* id, double power, double capacity, double tariff,
@@ -87,13 +85,4 @@ std::string hubLabel(int hub) {
 
 std::string hubLabel(std::size_t hub) {
     return hubLabel(static_cast<int>(hub));
-}
-
-std::string externalProviderLabel(int hub) {
-    std::string label = hubLabel(hub) + " / External Provider";
-    if (hub >= 0 && hub < static_cast<int>(g_externalProviders.size()) &&
-        !g_externalProviders[hub].description.empty()) {
-        label += " (" + g_externalProviders[hub].description + ")";
-    }
-    return label;
 }

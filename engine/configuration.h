@@ -137,6 +137,3 @@ std::string hubLabel(std::size_t hub);
 
 // The list's name in texts: "Providers", "Consumers", "B_Storage", any other kind "Sinkers".
 const char* resourceListName(int kind);
-
-// "HUB<n> / External Provider", with " (<description>)" when the External Provider has one.
-std::string externalProviderLabel(int hub);

@@ -36,3 +36,7 @@ inline MarketSettlementFlags g_marketSettlement;
 inline ReportOptions g_reportOptions;
 inline std::string g_projectPath;
 inline std::string g_scenarioNotes;
+
+// "HUB<n> / External Provider", with " (<description>)" when the live External Provider has
+// one.
+std::string externalProviderLabel(int hub);

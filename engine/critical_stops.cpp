@@ -3,9 +3,9 @@
 #include "engine/configuration.h"
 #include "engine/event_log.h"
 #include "engine/message_routing.h"
+#include "engine/number_format.h"
 #include "engine/quoted_text.h"
 #include "engine/results_state.h"
-#include "reports/number_format.h"
 
 #include <algorithm>
 

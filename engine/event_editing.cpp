@@ -1,6 +1,7 @@
 #include "engine/event_editing.h"
 
 #include "engine/configuration_change.h"
+#include "engine/configuration_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "engine/event_log.h"
 
+#include "engine/event_log_writer_hook.h"
 #include "engine/message_routing.h"
+#include "engine/number_format.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
-#include "reports/number_format.h"
-#include "reports/simulation_event_log_pdf.h"
 
 #include <new>
 
@@ -29,7 +29,7 @@ void finishEventLog(const std::string& status, double time) {
     // that asked for it still ends as it would.
     bool outOfMemory = false;
     try {
-        g_eventLogSaved = writeSimulationEventLogPdf(status, time);
+        g_eventLogSaved = runEventLogWriter(status, time);
     } catch (const std::bad_alloc&) {
         g_eventLogSaved = false;
         outOfMemory = true;

@@ -3,8 +3,8 @@
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
 #include "engine/line_availability.h"
+#include "engine/number_format.h"
 #include "engine/route_search.h"
-#include "reports/number_format.h"
 
 #include <algorithm>
 #include <array>

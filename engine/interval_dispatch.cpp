@@ -6,13 +6,13 @@
 #include "engine/event_log.h"
 #include "engine/inter_hub_routing.h"
 #include "engine/line_availability.h"
+#include "engine/number_format.h"
 #include "engine/performance_events.h"
 #include "engine/profiles.h"
 #include "engine/quoted_text.h"
 #include "engine/recorded_results.h"
 #include "engine/route_search.h"
 #include "engine/supply_price.h"
-#include "reports/number_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 
 #include <string>
 

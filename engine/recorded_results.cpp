@@ -1,8 +1,13 @@
 #include "engine/recorded_results.h"
 
-#include "results/result_store.h"
+#include <utility>
 
 namespace {
+
+std::function<void()>& derivedResultsRelease() {
+    static std::function<void()> release;
+    return release;
+}
 
 void cutTo(std::vector<double>& series, std::size_t count) {
     if (series.size() > count) {
@@ -35,9 +40,15 @@ EntitySeriesTable* const kEntityTables[] = {
 
 } // namespace
 
+void installDerivedResultsRelease(std::function<void()> release) {
+    derivedResultsRelease() = std::move(release);
+}
+
 void clearRecordedResults() {
     // What was derived from the tables goes first: it refers to them.
-    clearDerivedResults();
+    if (derivedResultsRelease()) {
+        derivedResultsRelease()();
+    }
     g_intervals.clear();
     g_hubTotals.clear();
     g_entityTraces.clear();

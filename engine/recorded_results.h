@@ -5,6 +5,7 @@
 #include "engine/configuration.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ inline std::vector<std::string> g_eventLog;
 
 // Empties every table above and frees every result derived from them.
 void clearRecordedResults();
+
+// What clearRecordedResults frees first, since it refers to the tables: the results derived
+// from them live above the engine and install their release here before they hold anything.
+void installDerivedResultsRelease(std::function<void()> release);
 
 // The entity list of a run: per HUB its Providers, Consumers, B_Storage and Sinkers in list
 // order, then "HUB<n>_External" when that HUB's External Provider is enabled. Series are empty.

@@ -3,10 +3,10 @@
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
 #include "engine/inter_hub_routing.h"
+#include "engine/number_format.h"
 #include "engine/performance_events.h"
 #include "engine/quoted_text.h"
 #include "engine/recorded_results.h"
-#include "reports/number_format.h"
 
 #include <algorithm>
 #include <string>

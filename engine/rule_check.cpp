@@ -1,9 +1,9 @@
 #include "engine/rule_check.h"
 
 #include "engine/configuration_state.h"
+#include "engine/number_format.h"
 #include "engine/quoted_text.h"
 #include "engine/results_state.h"
-#include "reports/number_format.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "engine/run_memory_estimate.h"
 
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 
 #include <algorithm>
 #include <cmath>

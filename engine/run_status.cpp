@@ -28,6 +28,11 @@ std::string ezuStabilityReport() {
         ~SinkRemoval() { g_messageSink = nullptr; }
     } removal;
     g_messageSink = [&result](const std::string& text) { appendStabilityMessage(result, text); };
-    runStabilityReportWriter();
+    // Without a writer there is no report to write: the answer is the missing precondition or
+    // the missing writer.
+    if (!runStabilityReportWriter()) {
+        notifyUser(ezuResultsAvailable() ? "The stability report is not available in this program."
+                                         : "Run a completed simulation first.");
+    }
     return result;
 }

@@ -12,13 +12,13 @@
 #include "engine/interval_settlement.h"
 #include "engine/interval_time.h"
 #include "engine/line_utilisation_events.h"
+#include "engine/number_format.h"
 #include "engine/quoted_text.h"
 #include "engine/recorded_results.h"
 #include "engine/residual_phase.h"
 #include "engine/results_state.h"
 #include "engine/rule_check.h"
 #include "engine/run_memory_estimate.h"
-#include "reports/number_format.h"
 
 #include <cmath>
 #include <exception>

@@ -1,8 +1,5 @@
 #include "engine/stability_report_hook.h"
 
-#include "engine/message_routing.h"
-#include "engine/run_status.h"
-
 #include <utility>
 
 namespace {
@@ -18,11 +15,10 @@ void installStabilityReportWriter(StabilityReportWriter writer) {
     stabilityReportWriter() = std::move(writer);
 }
 
-void runStabilityReportWriter() {
-    if (stabilityReportWriter()) {
-        stabilityReportWriter()();
-        return;
+bool runStabilityReportWriter() {
+    if (!stabilityReportWriter()) {
+        return false;
     }
-    notifyUser(ezuResultsAvailable() ? "The stability report is not available in this program."
-                                     : "Run a completed simulation first.");
+    stabilityReportWriter()();
+    return true;
 }

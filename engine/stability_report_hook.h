@@ -10,6 +10,5 @@ using StabilityReportWriter = std::function<void()>;
 // An empty writer removes the current one.
 void installStabilityReportWriter(StabilityReportWriter writer);
 
-// Runs the installed writer; without one there is no report to write, and the request gets
-// the answer of the missing precondition or of the missing writer.
-void runStabilityReportWriter();
+// Runs the installed writer; false without one.
+bool runStabilityReportWriter();

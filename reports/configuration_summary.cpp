@@ -1,8 +1,8 @@
 #include "reports/configuration_summary.h"
 
 #include "engine/configuration_state.h"
+#include "engine/number_format.h"
 #include "engine/results_state.h"
-#include "reports/number_format.h"
 
 #include <cstddef>
 

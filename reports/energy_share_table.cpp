@@ -1,6 +1,6 @@
 #include "reports/energy_share_table.h"
 
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 
 void writeEnergyShareHeader(ReportTextWriter& out, std::string_view nameTitle,
                             std::size_t nameWidth, std::string_view energyTitle) {

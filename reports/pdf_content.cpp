@@ -1,6 +1,6 @@
 #include "reports/pdf_content.h"
 
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 
 #include <cmath>
 

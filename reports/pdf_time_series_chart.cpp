@@ -1,7 +1,7 @@
 #include "reports/pdf_time_series_chart.h"
 
 #include "engine/configuration_state.h"
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 #include "reports/pdf_series_plot.h"
 #include "results/curve_model.h"
 

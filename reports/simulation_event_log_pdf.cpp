@@ -2,9 +2,9 @@
 
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
+#include "engine/number_format.h"
 #include "engine/recorded_results.h"
 #include "reports/event_log_pages.h"
-#include "reports/number_format.h"
 #include "reports/pdf_document_writer.h"
 #include "reports/report_files.h"
 

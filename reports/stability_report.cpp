@@ -2,9 +2,9 @@
 
 #include "engine/configuration_state.h"
 #include "engine/message_routing.h"
+#include "engine/number_format.h"
 #include "engine/recorded_results.h"
 #include "engine/run_status.h"
-#include "reports/number_format.h"
 #include "reports/pdf_document_writer.h"
 #include "reports/report_files.h"
 #include "reports/stability_gsf_chart_page.h"

@@ -1,7 +1,7 @@
 #include "reports/stability_report_pages.h"
 
 #include "engine/configuration_state.h"
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 
 #include <algorithm>
 #include <cmath>

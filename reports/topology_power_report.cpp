@@ -1,9 +1,9 @@
 #include "reports/topology_power_report.h"
 
 #include "engine/configuration_state.h"
+#include "engine/number_format.h"
 #include "engine/recorded_results.h"
 #include "reports/entity_name_annotation.h"
-#include "reports/number_format.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
 

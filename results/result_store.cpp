@@ -1,5 +1,6 @@
 #include "results/result_store.h"
 
+#include "engine/recorded_results.h"
 #include "results/series_registry.h"
 
 #include <algorithm>
@@ -95,10 +96,16 @@ std::size_t ResultStore::heldBytes() const {
 
 ResultStore& resultStore() {
     static ResultStore store;
+    static const bool releaseInstalled = (installDerivedResultsRelease(clearDerivedResults), true);
+    (void)releaseInstalled;
     return store;
 }
 
 void clearDerivedResults() {
     resultStore().clear();
     emptySeriesCatalogues();
+}
+
+void clearSeriesCatalogues() {
+    clearDerivedResults();
 }

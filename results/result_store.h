@@ -64,10 +64,15 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const void>> results_;
 };
 
-// The store of the current run's results.
+// The store of the current run's results. Its first use installs clearDerivedResults as the
+// release that clearRecordedResults runs first.
 ResultStore& resultStore();
 
 // Frees every result derived from the recorded tables, the series catalogues with them. The
 // run and invalidateResults call it through clearRecordedResults; so must anything else that
 // changes the recorded tables in place.
 void clearDerivedResults();
+
+// Empties every series catalogue, with every other result derived from the run
+// (clearDerivedResults).
+void clearSeriesCatalogues();

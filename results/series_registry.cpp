@@ -1,7 +1,5 @@
 #include "results/series_registry.h"
 
-#include "results/result_store.h"
-
 #include <utility>
 
 SeriesRecord::SeriesRecord(const EntityTrace& trace)
@@ -25,10 +23,6 @@ std::string joinLabel(const std::string& subject, const std::string& title) {
 }
 
 } // namespace
-
-void clearSeriesCatalogues() {
-    clearDerivedResults();
-}
 
 void emptySeriesCatalogues() {
     for (std::vector<SeriesRecord>* catalogue :

@@ -60,9 +60,6 @@ inline std::vector<SeriesRecord> g_stabilitySeries;
 // Parallel to g_stabilitySeries: entry i is the stability group of series i.
 inline std::vector<int> g_stabilitySeriesGroups;
 
-// Empties every catalogue above, with every other result derived from the run
-// (clearDerivedResults).
-void clearSeriesCatalogues();
 // Empties the catalogues alone; for clearDerivedResults.
 void emptySeriesCatalogues();
 

@@ -1,8 +1,8 @@
 #include "views/audit_chart.h"
 
-#include "app/common/number_text.h"
 #include "results/curve_model.h"
-#include "views/common/read_only_table_model.h"
+#include "widgets/number_text.h"
+#include "widgets/read_only_table_model.h"
 
 #include <QAbstractItemModel>
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "views/audit_chart.h"
 #include "views/audit_pdf.h"
-#include "views/common/save_target.h"
+#include "widgets/save_target.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 // row after a further " | " in a grouped audit).
 
 #include "views/audit_chart.h"
-#include "views/common/save_target.h"
+#include "widgets/save_target.h"
 
 #include <QString>
 

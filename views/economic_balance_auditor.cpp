@@ -1,8 +1,8 @@
 #include "views/economic_balance_auditor.h"
 
-#include "app/common/number_text.h"
 #include "views/common/number_box.h"
-#include "views/common/read_only_table_model.h"
+#include "widgets/number_text.h"
+#include "widgets/read_only_table_model.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>

@@ -1,10 +1,10 @@
 #include "views/energy_balance_auditor.h"
 
-#include "app/common/number_text.h"
 #include "engine/network_settings.h"
 #include "views/audit_graphs_dialog.h"
 #include "views/common/number_box.h"
-#include "views/common/read_only_table_model.h"
+#include "widgets/number_text.h"
+#include "widgets/read_only_table_model.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "views/event_timeline_dialog.h"
 
-#include "app/common/number_text.h"
 #include "engine/event_editing.h"
 #include "engine/network_settings.h"
 #include "results/result_access.h"
-#include "views/common/read_only_table_model.h"
+#include "widgets/number_text.h"
+#include "widgets/read_only_table_model.h"
 
 #include <QComboBox>
 #include <QDialog>

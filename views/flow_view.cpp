@@ -1,6 +1,5 @@
 #include "views/flow_view.h"
 
-#include "app/common/number_text.h"
 #include "engine/engine_interface.h"
 #include "results/series_catalogue.h"
 #include "views/common/arrowhead.h"
@@ -16,6 +15,7 @@
 #include "views/common/ring_positions.h"
 #include "views/common/scene_text.h"
 #include "views/hub_detail_scene.h"
+#include "widgets/number_text.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "views/graphical_layout.h"
 
 #include "engine/engine_interface.h"
-#include "views/common/save_target.h"
 #include "views/layout_file.h"
-#include "views/topology_editor.h"
+#include "views/topology_editor_state.h"
+#include "widgets/save_target.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -1,11 +1,11 @@
 #include "views/hub_detail_scene.h"
 
-#include "app/common/number_text.h"
 #include "views/common/arrowhead.h"
 #include "views/common/graph_style.h"
 #include "views/common/line_direction.h"
 #include "views/common/scene_text.h"
 #include "views/common/stroke_path_item.h"
+#include "widgets/number_text.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>

@@ -1,6 +1,5 @@
 #include "views/network_health_dialog.h"
 
-#include "app/common/number_text.h"
 #include "engine/network_settings.h"
 #include "engine/resource_views.h"
 #include "engine/run_status.h"
@@ -8,6 +7,7 @@
 #include "results/result_access.h"
 #include "results/stability_factors.h"
 #include "views/common/number_box.h"
+#include "widgets/number_text.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>

@@ -1,6 +1,5 @@
 #include "views/observatory_rendering.h"
 
-#include "app/common/number_text.h"
 #include "views/common/arrowhead.h"
 #include "views/common/directed_segment.h"
 #include "views/common/ezu_flow_graphics_view.h"
@@ -10,6 +9,7 @@
 #include "views/common/network_colours.h"
 #include "views/common/scene_text.h"
 #include "views/hub_detail_scene.h"
+#include "widgets/number_text.h"
 
 #include <QComboBox>
 #include <QGraphicsEllipseItem>

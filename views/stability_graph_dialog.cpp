@@ -102,22 +102,6 @@ double drawPanel(StabilityGraphState& state, const SharedCurveList& curves,
 
 } // namespace
 
-SharedCurveList stabilityGroupCurves(int group) {
-    return selectStabilitySeries(1u << group);
-}
-
-QStringList tlsfDirections() {
-    QStringList directions;
-    const SharedCurveList curves = stabilityGroupCurves(StabilityGroups::Transmission);
-    for (const CurveRecord& curve : curves) {
-        const QString key = tlsfDirectionKey(QString::fromStdString(curve.name));
-        if (!key.isEmpty() && !directions.contains(key)) {
-            directions << key;
-        }
-    }
-    return directions;
-}
-
 void drawStabilityGraphs(StabilityGraphState& state) {
     state.view->clearCurves();
     state.scene->clear();

@@ -4,7 +4,7 @@
 // panel with the band limits 0.75 and 2/3 and a power panel, on one graph view; TLSF series
 // are shown for the selected line directions only. The heatmap opens from the same choice.
 
-#include "views/common/curve_samples.h"
+#include "views/stability_curves.h"
 
 #include <QSet>
 #include <QString>
@@ -18,8 +18,6 @@ class QDialog;
 class QGraphicsScene;
 class QWidget;
 
-inline constexpr int kStabilityGroupCount = 4;
-
 struct StabilityGraphState {
     EzuGraphView* view = nullptr;
     QGraphicsScene* scene = nullptr;
@@ -28,12 +26,6 @@ struct StabilityGraphState {
     QSet<QString> selectedDirections;
     QStringList groupTitles;
 };
-
-// The stability series of group g (0 SSF, 1 TLSF, 2 PSF, 3 GSF), shared read-only.
-SharedCurveList stabilityGroupCurves(int group);
-
-// The distinct non-empty direction keys of the TLSF group, in order of first appearance.
-QStringList tlsfDirections();
 
 // Builds and runs the modal dialog; refuses without results.
 void stabilityGraphDialog(QWidget* parent);

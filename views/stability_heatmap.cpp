@@ -3,7 +3,7 @@
 #include "results/curve_model.h"
 #include "views/common/ezu_graph_view.h"
 #include "views/common/graph_style.h"
-#include "views/stability_graph_dialog.h"
+#include "views/stability_curves.h"
 #include "views/tlsf_line_selection_dialog.h"
 
 #include <QCheckBox>

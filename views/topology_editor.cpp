@@ -1,6 +1,5 @@
 #include "views/topology_editor.h"
 
-#include "app/common/number_text.h"
 #include "engine/engine_interface.h"
 #include "views/common/fit_to_items.h"
 #include "views/common/top_view.h"
@@ -8,6 +7,7 @@
 #include "views/ezu_edit_edge.h"
 #include "views/graphical_layout.h"
 #include "views/topology_editor_actions.h"
+#include "widgets/number_text.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -313,14 +313,6 @@ std::vector<QPointF> defaultEditorLayout(const std::vector<int>& chipCounts,
         }
     }
     return positions;
-}
-
-void captureNodePositions(TopologyEditorState& state) {
-    state.nodePositions.clear();
-    state.nodePositions.reserve(state.nodes.size());
-    for (const EzuEditNode* node : state.nodes) {
-        state.nodePositions.push_back(node->pos());
-    }
 }
 
 void rebuildEditorScene(TopologyEditorState& state) {

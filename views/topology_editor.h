@@ -44,9 +44,6 @@ void rebuildEditorScene(TopologyEditorState& state);
 // Recomputes every edge path from the node positions; replaces only the paths that changed.
 void routeEditorEdges(TopologyEditorState& state);
 
-// `nodePositions` becomes the position of every node, in HUB order.
-void captureNodePositions(TopologyEditorState& state);
-
 // "HUB 1 → 2: 10 kW / η 0.95 | HUB 2 → 1: ... | 5 km | Single direction".
 QString lineSummaryText(const LineRecord& line);
 

@@ -1,14 +1,14 @@
 #include "views/topology_editor_actions.h"
 
-#include "app/common/dialog_frame.h"
-#include "app/common/engine_commit.h"
-#include "app/dialogs/external_provider_dialog.h"
-#include "app/dialogs/hub_resources_dialog.h"
-#include "app/dialogs/line_dialog.h"
-#include "app/dialogs/resource_dialog.h"
-#include "app/dialogs/transmission_lines_dialog.h"
+#include "dialogs/external_provider_dialog.h"
+#include "dialogs/hub_resources_dialog.h"
+#include "dialogs/line_dialog.h"
+#include "dialogs/resource_dialog.h"
+#include "dialogs/transmission_lines_dialog.h"
 #include "engine/engine_interface.h"
-#include "views/topology_editor.h"
+#include "views/topology_editor_state.h"
+#include "widgets/dialog_frame.h"
+#include "widgets/engine_commit.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -34,3 +34,6 @@ struct TopologyEditorState {
     // rebuildEditorScene on this state.
     std::function<void()> rebuild;
 };
+
+// `nodePositions` becomes the position of every node, in HUB order.
+void captureNodePositions(TopologyEditorState& state);

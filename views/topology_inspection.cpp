@@ -1,7 +1,5 @@
 #include "views/topology_inspection.h"
 
-#include "app/common/number_text.h"
-#include "app/main_window.h"
 #include "engine/engine_interface.h"
 #include "views/common/fit_to_items.h"
 #include "views/common/item_data_keys.h"
@@ -11,6 +9,7 @@
 #include "views/common/scene_text.h"
 #include "views/common/stroke_path_item.h"
 #include "views/common/top_view.h"
+#include "widgets/number_text.h"
 
 #include <QDialog>
 #include <QGraphicsEllipseItem>
@@ -385,8 +384,4 @@ std::unique_ptr<TopologyInspection> createTopologyInspection(QWidget* parent, bo
     // The first fit ran before the dialog had its size; fit again once it is shown.
     QTimer::singleShot(0, view, [view] { fitViewToSceneRect(view); });
     return inspection;
-}
-
-void Window::topology() {
-    createTopologyInspection(this, dark)->dialog->exec();
 }

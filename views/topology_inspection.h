@@ -6,7 +6,7 @@
 // HUB drills down; POP, or a double-click on empty background, returns. It reads the
 // configuration through the engine's getters and changes nothing.
 
-#include "app/theme.h"
+#include "widgets/theme.h"
 
 #include <QGraphicsScene>
 

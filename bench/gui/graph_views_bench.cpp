@@ -313,7 +313,7 @@ void BM_CurveCsvOfTwentyCurves(benchmark::State& state) {
                      auto* view = dialog->findChild<EzuGraphView*>();
                      for (auto _ : state) {
                          PeakSampler sampler;
-                         if (!saveCurveCsv(view, path)) {
+                         if (!saveCurveCsv(view, view->registrations(), path)) {
                              state.SkipWithError("CSV export failed");
                          }
                          added = std::max(added, sampler.stop());

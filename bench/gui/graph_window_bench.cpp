@@ -1,8 +1,8 @@
-#include "app/provider_economics_selector.h"
-#include "app/results_graph_window.h"
 #include "bench/synthetic_results.h"
 #include "results/provider_economics.h"
 #include "results/series_registry.h"
+#include "views/provider_economics_selector.h"
+#include "views/results_graph_window.h"
 
 #include <QApplication>
 #include <QListWidget>

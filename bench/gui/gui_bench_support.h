@@ -8,9 +8,9 @@
 // The once-per-process run's shape comes from EZU_BENCH_SHAPE ("HUBs,intervals", default
 // "32,100000").
 
-#include "app/theme.h"
 #include "bench/bench_support.h"
 #include "bench/synthetic_results.h"
+#include "widgets/theme.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -4,10 +4,12 @@
 #include "app/simulate_command.h"
 #include "bench/bench_workspace.h"
 #include "engine/configuration_state.h"
+#include "engine/event_log_writer_hook.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "engine/simulation_run.h"
+#include "reports/simulation_event_log_pdf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,7 @@ void installSmallNetwork() {
 void runOnce(benchmark::State& state, bool throughTheProgram) {
     const BenchWorkspace workspace;
     installNotifierHook([](NoticeIcon, const std::string&, const std::string&) {});
+    installEventLogWriter(writeSimulationEventLogPdf);
     for (auto _ : state) {
         state.PauseTiming();
         clearRecordedResults();

@@ -1,6 +1,6 @@
 #include "app/command_guard.h"
 
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QMessageBox>
 

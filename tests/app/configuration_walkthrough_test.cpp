@@ -2,9 +2,9 @@
 
 #include "app/main_window.h"
 #include "app/workspace.h"
-#include "dialog_test_helpers.h"
 #include "engine/engine_interface.h"
-#include "gui_test_support.h"
+#include "gui_support/dialog_test_helpers.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QAction>
 #include <QComboBox>

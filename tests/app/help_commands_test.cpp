@@ -1,8 +1,8 @@
 #include "app/help_commands.h"
 
-#include "app/dialogs/about_dialog.h"
-#include "dialog_test_helpers.h"
-#include "gui_test_support.h"
+#include "app/about_dialog.h"
+#include "gui_support/dialog_test_helpers.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "app/main_window.h"
 
-#include "app/common/number_text.h"
 #include "app/scenario_overview.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
+#include "widgets/number_text.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "engine/configuration_state.h"
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QAction>
 #include <QApplication>

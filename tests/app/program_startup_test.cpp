@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/workspace.h"
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
 #include "engine/results_state.h"
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QDialog>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "bench/synthetic_results.h"
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 #include "results/series_catalogue.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "app/main_window.h"
 #include "app/power_report_commands.h"
 #include "bench/synthetic_results.h"
-#include "dialog_test_helpers.h"
 #include "engine/results_state.h"
-#include "gui_test_support.h"
+#include "gui_support/dialog_test_helpers.h"
+#include "gui_support/gui_test_support.h"
 #include "results/series_catalogue.h"
 
 #include <QApplication>

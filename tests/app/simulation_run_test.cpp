@@ -5,7 +5,7 @@
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
 #include "engine/run_memory_estimate.h"
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 #include "support/network_builder.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/splash_logo.h"
 
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QImage>
 

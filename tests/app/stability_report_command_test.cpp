@@ -5,7 +5,7 @@
 #include "engine/engine_interface.h"
 #include "engine/simulation_run.h"
 #include "engine/stability_report_hook.h"
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 #include "reports/stability_report.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 
-#include "gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QDir>
 #include <QFile>

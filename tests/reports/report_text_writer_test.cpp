@@ -1,6 +1,6 @@
 #include "reports/report_text_writer.h"
 
-#include "reports/number_format.h"
+#include "engine/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "results/series_registry.h"
 
+#include "results/result_store.h"
 #include "support/engine_fixture.h"
 
 #include <functional>

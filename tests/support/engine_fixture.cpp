@@ -2,13 +2,16 @@
 
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
+#include "engine/event_log_writer_hook.h"
 #include "engine/event_pump.h"
 #include "engine/message_routing.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "engine/stability_report_hook.h"
 #include "reports/entity_name_annotation.h"
+#include "reports/simulation_event_log_pdf.h"
 #include "results/provider_economics.h"
+#include "results/result_store.h"
 #include "results/series_registry.h"
 
 void resetEngineState() {
@@ -20,6 +23,8 @@ void resetEngineState() {
     g_messageSink = nullptr;
     g_cancelCallback = nullptr;
     installEventPumpHook(nullptr);
+    // Every run leaves its event-log PDF, as in the program.
+    installEventLogWriter(writeSimulationEventLogPdf);
     installStabilityReportWriter(nullptr);
     installProviderEconomicsWindowOpener(nullptr);
     g_quietMode = false;

@@ -1,11 +1,11 @@
-#include "app/gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 #include "modal_check.h"
 #include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "views/audit_chart.h"
 #include "views/audit_graphs_dialog.h"
 #include "views/audit_pdf.h"
-#include "views/common/read_only_table_model.h"
+#include "widgets/read_only_table_model.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,9 +1,9 @@
-#include "app/gui_test_support.h"
 #include "bench/synthetic_results.h"
+#include "gui_support/gui_test_support.h"
 #include "modal_check.h"
-#include "views/common/read_only_table_model.h"
 #include "views/economic_balance_auditor.h"
 #include "views/energy_balance_auditor.h"
+#include "widgets/read_only_table_model.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "app/common/number_text.h"
 #include "graph_test_support.h"
 #include "views/common/curve_csv.h"
+#include "widgets/number_text.h"
 
 #include <gtest/gtest.h>
 

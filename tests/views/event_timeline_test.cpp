@@ -1,6 +1,6 @@
-#include "app/gui_test_support.h"
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
+#include "gui_support/gui_test_support.h"
 #include "modal_check.h"
 #include "views/event_timeline_dialog.h"
 

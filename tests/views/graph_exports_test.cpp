@@ -1,7 +1,7 @@
 #include "graph_test_support.h"
 #include "support/file_size_limit.h"
 #include "views/common/graph_exports.h"
-#include "views/common/save_target.h"
+#include "widgets/save_target.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // What the graph view tests share: curves made from plain numbers, a shown view with a plot
 // area like the results graphs', and mouse input as a user gives it.
 
-#include "app/gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 #include "views/common/curve_item.h"
 #include "views/common/ezu_graph_view.h"
 

@@ -3,7 +3,7 @@
 // Runs a command that opens a modal dialog, hands the dialog to a check and closes it; further
 // dialogs the check opens are answered by the nested steps.
 
-#include "app/gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QDialog>
 

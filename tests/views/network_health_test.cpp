@@ -1,7 +1,7 @@
-#include "app/gui_test_support.h"
 #include "bench/synthetic_results.h"
 #include "engine/configuration_state.h"
 #include "engine/recorded_results.h"
+#include "gui_support/gui_test_support.h"
 #include "modal_check.h"
 #include "results/result_store.h"
 #include "views/network_health_dialog.h"

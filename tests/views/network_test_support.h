@@ -4,7 +4,7 @@
 // of a scene in the order they were added, and mouse, wheel and tooltip input as a user gives
 // it.
 
-#include "app/gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>

@@ -1,9 +1,9 @@
 #include "views/results_graphs_dialog.h"
 
-#include "app/dialog_test_helpers.h"
-#include "app/theme.h"
 #include "bench/synthetic_results.h"
 #include "graph_test_support.h"
+#include "gui_support/dialog_test_helpers.h"
+#include "widgets/theme.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QApplication>

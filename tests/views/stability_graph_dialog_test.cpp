@@ -1,8 +1,9 @@
 #include "views/stability_graph_dialog.h"
 
-#include "app/dialog_test_helpers.h"
 #include "bench/synthetic_results.h"
 #include "graph_test_support.h"
+#include "gui_support/dialog_test_helpers.h"
+#include "views/stability_curves.h"
 #include "views/tlsf_line_selection_dialog.h"
 
 #include <QCheckBox>

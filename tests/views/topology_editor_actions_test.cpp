@@ -1,8 +1,8 @@
 #include "views/topology_editor_actions.h"
 
-#include "app/dialog_test_helpers.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
+#include "gui_support/dialog_test_helpers.h"
 #include "support/network_builder.h"
 #include "topology_editor_test_support.h"
 

@@ -1,14 +1,14 @@
 #include "views/topology_editor.h"
 
-#include "app/dialog_test_helpers.h"
-#include "app/theme.h"
 #include "engine/configuration_state.h"
 #include "engine/engine_interface.h"
+#include "gui_support/dialog_test_helpers.h"
 #include "support/network_builder.h"
 #include "topology_editor_test_support.h"
 #include "views/common/top_view.h"
 #include "views/ezu_edit_chip.h"
 #include "views/ezu_edit_edge.h"
+#include "widgets/theme.h"
 
 #include <QComboBox>
 #include <QDialog>

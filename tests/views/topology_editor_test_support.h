@@ -3,7 +3,7 @@
 // What the topology editor tests share: an editor built on the current configuration but not
 // run, and reading and operating its scene the way a user would.
 
-#include "app/gui_test_support.h"
+#include "gui_support/gui_test_support.h"
 #include "views/topology_editor.h"
 
 #include <QPointF>

@@ -1,6 +1,6 @@
 #include "views/common/curve_csv.h"
 
-#include "app/common/number_text.h"
+#include "widgets/number_text.h"
 
 #include <cmath>
 #include <cstring>

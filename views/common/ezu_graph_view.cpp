@@ -1,16 +1,21 @@
 #include "views/common/ezu_graph_view.h"
 
-#include "app/common/number_text.h"
 #include "views/common/curve_item.h"
 #include "views/common/graph_exports.h"
+#include "widgets/number_text.h"
 
 #include <QAbstractGraphicsShapeItem>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QGraphicsTextItem>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -95,14 +100,41 @@ QString nearestSampleLine(const CurveRegistration& curve, double t) {
         .arg(curve.name, number(curve.values()[best]), number(times[best]));
 }
 
-} // namespace
-
-bool CurveRegistration::hasIntervalGrid() const {
-    if (intervalGrid_ < 0) {
-        intervalGrid_ = hasIntervalBoundaries(samples) ? 1 : 0;
+// "Set curve thickness...": the pen width of every registered curve.
+void askCurveThickness(EzuGraphView* view) {
+    bool accepted = false;
+    const double initial = view->curveThickness() > 0.0 ? view->curveThickness() : 2.0;
+    const double width = QInputDialog::getDouble(view, QStringLiteral("Curve thickness"),
+                                                 QStringLiteral("Width (scene units)"), initial,
+                                                 0.5, 10.0, 1, &accepted, Qt::WindowFlags(), 1.0);
+    if (accepted) {
+        view->setCurveThickness(width);
     }
-    return intervalGrid_ == 1;
 }
+
+// "Full-screen inspection": a modal full-screen copy of the view on the same scene and items.
+void showFullScreenInspection(EzuGraphView* view) {
+    QDialog dialog(view);
+    dialog.setWindowTitle(QStringLiteral("Full-screen graph inspection \u2014 Esc to close"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* copy = new EzuGraphView(view->scene());
+    copy->setPalette(view->palette());
+    copy->setBackgroundBrush(view->backgroundBrush());
+    copy->setRenderHints(view->renderHints());
+    copy->setRegistrations(view->registrations());
+    layout->addWidget(copy);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
+    QObject::connect(escape, &QShortcut::activated, &dialog, &QDialog::reject);
+    // Shown full screen by exec(), which also makes it modal (a dialog already shown would
+    // not become modal).
+    dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);
+    // Once the dialog is shown and the layout has given the copy its full-screen size.
+    QTimer::singleShot(
+        0, copy, [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); });
+    dialog.exec();
+}
+
+} // namespace
 
 QString hoverReadoutLine(const CurveRegistration& curve, double t) {
     const TemporalType type = curve.temporalType();
@@ -365,7 +397,7 @@ void EzuGraphView::runCommand(GraphCommand command) {
         exportGraphsSvg(this);
         break;
     case GraphCommand::ExportCsv:
-        exportCurveCsv(this);
+        exportCurveCsv(this, registrations_);
         break;
     case GraphCommand::CurveThickness:
         askCurveThickness(this);

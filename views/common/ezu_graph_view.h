@@ -5,38 +5,15 @@
 // read-out, the dashed cursor line through all plots, legend toggling, Ctrl+wheel zoom and the
 // context menu with fit and export commands. It never reads results itself.
 
-#include "views/common/curve_samples.h"
+#include "views/common/curve_registration.h"
 
 #include <QGraphicsView>
 #include <QRegion>
 
-#include <span>
 #include <vector>
 
-class QAbstractGraphicsShapeItem;
-class QGraphicsTextItem;
 class QLabel;
 class QMenu;
-
-// One drawn curve. Copies share the samples; the two items belong to the scene.
-struct CurveRegistration {
-    QRectF plotArea;       // left edge time 0 h, right edge timeSpan
-    double timeSpan = 0.0; // h over the full width of plotArea
-    QString name;          // as in the legend
-    CurveSamples samples;  // times, values, temporal type, boundaries
-    QAbstractGraphicsShapeItem* curveItem = nullptr;
-    QGraphicsTextItem* legendItem = nullptr; // may be null
-
-    std::span<const double> times() const { return samples.times; }
-    std::span<const double> values() const { return samples.values; }
-    std::span<const double> boundaries() const { return samples.boundaries; }
-    TemporalType temporalType() const { return samples.temporalType; }
-    // Values with one boundary more, all finite and strictly increasing; checked once.
-    bool hasIntervalGrid() const;
-
-private:
-    mutable signed char intervalGrid_ = -1; // -1 not checked yet
-};
 
 // The read-out line of one curve at time t (h), or an empty text when it gives none.
 QString hoverReadoutLine(const CurveRegistration& curve, double t);

@@ -1,19 +1,14 @@
 #include "views/common/graph_exports.h"
 
 #include "views/common/curve_csv.h"
-#include "views/common/ezu_graph_view.h"
-#include "views/common/save_target.h"
+#include "widgets/save_target.h"
 
-#include <QDialog>
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
-#include <QShortcut>
 #include <QSvgGenerator>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +21,11 @@ namespace {
 constexpr double kPngScale = 2.0;
 constexpr double kPngLargestSide = 8192.0;
 
-void warn(EzuGraphView* view, const QString& text) {
+void warn(QGraphicsView* view, const QString& text) {
     QMessageBox::warning(view, QStringLiteral("Export"), text, QMessageBox::Ok);
 }
 
-void paintScene(EzuGraphView* view, QPainter& painter, const QRectF& target) {
+void paintScene(QGraphicsView* view, QPainter& painter, const QRectF& target) {
     painter.fillRect(target, view->palette().color(QPalette::Base));
     view->scene()->render(&painter, target, view->scene()->sceneRect(), Qt::KeepAspectRatio);
 }
@@ -91,7 +86,7 @@ QSize pngExportSize(const QRectF& sceneRect) {
                  std::max(1, static_cast<int>(std::ceil(h * scale))));
 }
 
-QImage renderGraphsImage(EzuGraphView* view) {
+QImage renderGraphsImage(QGraphicsView* view) {
     QImage image(pngExportSize(view->scene()->sceneRect()), QImage::Format_ARGB32_Premultiplied);
     if (!image.isNull()) {
         QPainter painter(&image);
@@ -101,7 +96,7 @@ QImage renderGraphsImage(EzuGraphView* view) {
     return image;
 }
 
-void exportGraphsPng(EzuGraphView* view) {
+void exportGraphsPng(QGraphicsView* view) {
     const QRectF source = view->scene()->sceneRect();
     if (source.isEmpty()) {
         return;
@@ -126,7 +121,7 @@ void exportGraphsPng(EzuGraphView* view) {
     }
 }
 
-void exportGraphsSvg(EzuGraphView* view) {
+void exportGraphsSvg(QGraphicsView* view) {
     const QRectF source = view->scene()->sceneRect();
     if (source.isEmpty()) {
         return;
@@ -165,18 +160,18 @@ void exportGraphsSvg(EzuGraphView* view) {
     }
 }
 
-void exportCurveCsv(EzuGraphView* view) {
+void exportCurveCsv(QGraphicsView* view, const std::vector<CurveRegistration>& curves) {
     const QString path =
         askSaveTarget(view, {QStringLiteral("Export curve data"), QStringLiteral("curves.csv"),
                              QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv")});
     if (!path.isEmpty()) {
-        saveCurveCsv(view, path);
+        saveCurveCsv(view, curves, path);
     }
 }
 
-bool saveCurveCsv(EzuGraphView* view, const QString& path) {
+bool saveCurveCsv(QGraphicsView* view, const std::vector<CurveRegistration>& curves,
+                  const QString& path) {
     // Every curve is checked before the file is touched, so a refusal writes nothing.
-    const std::vector<CurveRegistration>& curves = view->registrations();
     for (const CurveRegistration& curve : curves) {
         if (!curveCsvConsistent(curve.samples)) {
             warn(view, QStringLiteral("Invalid temporal metadata for: ") + curve.name);
@@ -191,36 +186,4 @@ bool saveCurveCsv(EzuGraphView* view, const QString& path) {
         warn(view, QStringLiteral("Could not save CSV."));
     }
     return outcome.saved();
-}
-
-void askCurveThickness(EzuGraphView* view) {
-    bool accepted = false;
-    const double initial = view->curveThickness() > 0.0 ? view->curveThickness() : 2.0;
-    const double width = QInputDialog::getDouble(view, QStringLiteral("Curve thickness"),
-                                                 QStringLiteral("Width (scene units)"), initial,
-                                                 0.5, 10.0, 1, &accepted, Qt::WindowFlags(), 1.0);
-    if (accepted) {
-        view->setCurveThickness(width);
-    }
-}
-
-void showFullScreenInspection(EzuGraphView* view) {
-    QDialog dialog(view);
-    dialog.setWindowTitle(QStringLiteral("Full-screen graph inspection \u2014 Esc to close"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* copy = new EzuGraphView(view->scene());
-    copy->setPalette(view->palette());
-    copy->setBackgroundBrush(view->backgroundBrush());
-    copy->setRenderHints(view->renderHints());
-    copy->setRegistrations(view->registrations());
-    layout->addWidget(copy);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
-    QObject::connect(escape, &QShortcut::activated, &dialog, &QDialog::reject);
-    // Shown full screen by exec(), which also makes it modal (a dialog already shown would
-    // not become modal).
-    dialog.setWindowState(dialog.windowState() | Qt::WindowFullScreen);
-    // Once the dialog is shown and the layout has given the copy its full-screen size.
-    QTimer::singleShot(
-        0, copy, [copy] { copy->fitInView(copy->scene()->sceneRect(), Qt::KeepAspectRatio); });
-    dialog.exec();
 }

@@ -1,8 +1,0 @@
-#include "app/common/kept_text.h"
-
-std::string keptOrEditedText(const QString& text, const std::string& original) {
-    if (text == QString::fromStdString(original)) {
-        return original;
-    }
-    return text.toStdString();
-}

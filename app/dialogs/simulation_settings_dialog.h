@@ -1,9 +1,0 @@
-#pragma once
-
-// Simulation > "Simulation Settings...": duration, step, mode and Mode B horizon.
-
-class Window;
-
-// Edits the time base and commits it on OK through ezuSetSimulationSettings; refreshes the
-// main window after the dialog closes, however it closed.
-void simulationSettingsDialog(Window* window);

@@ -1,0 +1,10 @@
+#include "views/common/curve_registration.h"
+
+#include "views/common/curve_item.h"
+
+bool CurveRegistration::hasIntervalGrid() const {
+    if (intervalGrid_ < 0) {
+        intervalGrid_ = hasIntervalBoundaries(samples) ? 1 : 0;
+    }
+    return intervalGrid_ == 1;
+}
