@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <cmath>
+
 namespace {
 
 struct ExternalProviderFields {
@@ -34,7 +36,10 @@ void acceptExternalProvider(QDialog* dialog, int hub, const ExternalProviderFiel
     const ParsedNumber tariff = parseNumber(fields.tariff->text());
     const ParsedNumber capacity = parseNumber(fields.lineCapacity->text());
     const ParsedNumber length = parseNumber(fields.lineLength->text());
-    if (!pmax.ok || !tariff.ok || !capacity.ok || !length.ok) {
+    // "nan" and "inf" read as numbers, and the rule check passes over a disabled provider:
+    // a value that is not finite counts as no number at all.
+    const auto finite = [](const ParsedNumber& n) { return n.ok && std::isfinite(n.value); };
+    if (!finite(pmax) || !finite(tariff) || !finite(capacity) || !finite(length)) {
         QMessageBox::warning(dialog, QStringLiteral("Invalid settings"), numbersMessage);
         return;
     }

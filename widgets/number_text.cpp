@@ -13,7 +13,6 @@ QString shortestNumberText(double value) {
 ParsedNumber parseNumber(const QString& text) {
     ParsedNumber parsed;
     parsed.value = text.toDouble(&parsed.ok);
-    parsed.ok = parsed.ok && std::isfinite(parsed.value);
     return parsed;
 }
 

@@ -18,9 +18,8 @@ struct ParsedNumber {
     double value = 0.0;
 };
 
-// Reads a finite number in the C locale (exponent form accepted, surrounding blanks ignored).
-// Empty text fails, and so do "nan", "inf" and a number too large for a double: no field takes
-// a value that is not finite.
+// Reads a number in the C locale (exponent form accepted, surrounding blanks ignored, empty
+// text fails). Whether an infinite or NaN value is acceptable is the caller's rule.
 ParsedNumber parseNumber(const QString& text);
 
 // A single-line text field holding the shortest text of `value`.
