@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -72,6 +73,8 @@ public:
 private:
     void buildForm(QFormLayout* form);
     QWidget* buildSampleSection();
+    // The power limit field as a number, when it holds a finite one of at least 0.
+    std::optional<double> powerLimit() const;
     void openGraphicalEditor();
     void fillResourceTimeGrid();
     void acceptResourceDialog();
@@ -198,7 +201,9 @@ QWidget* ResourceDialog::buildSampleSection() {
     layout->addWidget(table);
 
     auto* grid = new QHBoxLayout;
-    endField = new QLineEdit(QStringLiteral("23"));
+    // A profile repeats with the time of its last sample: a daily grid ends at 24 h (a grid
+    // ending at 23 h would repeat every 23 hours).
+    endField = new QLineEdit(QStringLiteral("24"));
     endField->setToolTip(QStringLiteral("Last time on the generated grid [h]"));
     stepField = new QLineEdit(QStringLiteral("1"));
     stepField->setToolTip(QStringLiteral("Interval between samples [h]"));
@@ -233,17 +238,29 @@ QWidget* ResourceDialog::buildSampleSection() {
     return sampleSection;
 }
 
-void ResourceDialog::openGraphicalEditor() {
+std::optional<double> ResourceDialog::powerLimit() const {
     const ParsedNumber limit = parseNumber(bindings.front().field->text());
     if (!limit.ok || !std::isfinite(limit.value) || limit.value < 0.0) {
+        return std::nullopt;
+    }
+    return limit.value;
+}
+
+void ResourceDialog::openGraphicalEditor() {
+    const std::optional<double> limit = powerLimit();
+    if (!limit) {
         warn(QStringLiteral("Power limit"), QStringLiteral("Enter a valid power limit first."));
         return;
     }
-    timeSeriesEditorDialog(&dialog, table, limit.value);
+    timeSeriesEditorDialog(&dialog, table, *limit);
 }
 
 void ResourceDialog::fillResourceTimeGrid() {
-    fillTimeGridFromFields(&dialog, table, endField, stepField, profileTimeGrid(),
+    // New rows start at the power limit typed in the dialog: empty cells would leave the
+    // graphical editor nothing to drag.
+    const std::optional<double> limit = powerLimit();
+    fillTimeGridFromFields(&dialog, table, endField, stepField,
+                           profileTimeGrid(limit ? shortestNumberText(*limit) : QString()),
                            {QStringLiteral("Time grid"),
                             QStringLiteral("Enter valid end and step (maximum 10000 samples)."),
                             QStringLiteral("Time grid"),
