@@ -98,7 +98,8 @@ private:
 ResourceDialog::ResourceDialog(QWidget* parent, ResourceView& record, int kind)
     : dialog(parent), record(record), kind(kind) {
     dialog.setWindowTitle(windowTitleFor(kind));
-    dialog.resize(850, 720);
+    // Tall enough for every B_Storage field, "Charging mode" the last, without scrolling.
+    dialog.resize(850, 760);
     auto* layout = makeDialogColumn(&dialog);
     layout->addWidget(makeSectionTitle(windowTitleFor(kind)));
 

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -189,6 +190,11 @@ void heatmapDialog(QWidget* parent, std::vector<HeatmapRow> rows) {
     QObject::connect(state.metricBox, &QComboBox::currentIndexChanged, &dialog, refresh);
 
     refreshHeatmap(state);
+    // The scene is a little wider than the view of a 1100 px dialog: without this its last time
+    // label would sit behind the scroll bar. A long row list may add a vertical scroll bar.
+    state.view->setMinimumWidth(static_cast<int>(std::ceil(state.scene->sceneRect().width())) +
+                                2 * state.view->frameWidth() +
+                                state.view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     dialog.exec();
 }
 

@@ -171,6 +171,14 @@ void applyFormLayoutStyle(QFormLayout* layout) {
     layout->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+QSize smallestScreenSize() {
+    return {1366, 768};
+}
+
+QSize withinSmallestScreen(QSize size) {
+    return size.boundedTo(smallestScreenSize());
+}
+
 QLabel* makeSectionTitle(const QString& text) {
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("sectionTitle"));

@@ -108,7 +108,7 @@ TEST_F(ResourceDialogTest, TitleAndRowsFollowTheKind) {
         EXPECT_EQ(script.titles(), QStringList({c.title}));
         EXPECT_EQ(rows, c.rows) << c.kind;
         EXPECT_EQ(header, c.valueHeader);
-        EXPECT_EQ(size, QSize(850, 720));
+        EXPECT_EQ(size, QSize(850, 760));
         EXPECT_EQ(modes, QStringList({"Mode 0", "Mode 1", "Mode 2", "Mode 3", "Mode 4", "Mode 5"}));
     }
 }
