@@ -89,10 +89,10 @@ double eventLogBytes(const EventLogLines& log) {
     return 48.0 * log.count + log.textBytes;
 }
 
-// The pages and the document are both held while the PDF is written (measured: about 250 bytes
-// per line and three to four times its text).
+// The PDF is laid out once to count its pages and then written straight into the file: what
+// stays in memory meanwhile is the time order of the lines and one page.
 double eventLogDocumentBytes(const EventLogLines& log) {
-    return 256.0 * log.count + 4.0 * log.textBytes;
+    return 24.0 * log.count + (std::uint64_t{4} << 20);
 }
 
 // Derived series, family by family in the order of the graph groups, as the run's result store
@@ -128,6 +128,38 @@ double derivedSeriesCount(const NetworkSize& n) {
            + B;                                                         // flow traces
 }
 
+// What the open views and reports hold beside the store: a report's text and pages, the
+// graphs' pixels, an audit listing's page; measured per interval at the largest run.
+double viewWorkingSetBytes(double intervals) {
+    return (std::uint64_t{256} << 20) + 2048.0 * intervals;
+}
+
+// What the run allocates beside its tables while it runs: its working state per entity and line
+// and the interval it is recording.
+double runWorkingSetBytes(const NetworkSize& n, double intervals) {
+    const double entities = n.providers + n.consumers + n.batteries + n.sinkers + n.externals;
+    return (std::uint64_t{64} << 20) + 4096.0 * (entities + n.lines) + 64.0 * intervals;
+}
+
+// Series the analysis keeps for the whole run whatever is read: the power columns and balances
+// built in one pass, the line rows, the stability factors and the acquisition valuation, the
+// shares the economics builders split out (served energies, Sinker and transmission shares) and
+// the interval sums of the two audits while an auditor is open.
+double keptSeriesCount(const NetworkSize& n) {
+    const double H = n.hubs;
+    const double L = n.lines;
+    const double C = n.consumers;
+    return H                            // HUB power balance
+           + (9 * H + n.externals + 11) // HUB and network power columns
+           + L                          // line net rows
+           + (4 * L + 12)               // stability factors and their parts
+           + 4 * H                      // acquisition valuation
+           + (3 * H + 2)                // time grid, interval lengths, HUB demand and served demand
+           + 3 * C + 13 // served energies, Sinker and transmission shares, their totals
+           + 2          // Consumer bases: served sum, Provider compensation
+           + (19 + H);  // economic audit interval sums, energy audit HUB residuals
+}
+
 std::uint64_t bytes(double value) {
     return static_cast<std::uint64_t>(std::ceil(value));
 }
@@ -135,7 +167,7 @@ std::uint64_t bytes(double value) {
 } // namespace
 
 std::uint64_t RunMemoryEstimate::total() const {
-    return recordedTables + eventLog + std::max(eventLogDocument, derivedResults);
+    return recordedTables + eventLog + std::max(runWorkingSet + eventLogDocument, derivedResults);
 }
 
 RunMemoryEstimate estimateRunMemory(const ConfigurationAggregate& config, int intervals) {
@@ -150,7 +182,13 @@ RunMemoryEstimate estimateRunMemory(const ConfigurationAggregate& config, int in
     estimate.eventLog = bytes(eventLogBytes(log));
     estimate.eventLogDocument = bytes(eventLogDocumentBytes(log));
     estimate.derivedSeries = bytes(series);
-    estimate.derivedResults = bytes(series * derivedSeriesBytes(count));
+    // Every series read stays only while small; beyond that what stays is the budget of
+    // computed values, what is kept for the whole run and what the open views and reports hold.
+    const double everyValue = series * derivedSeriesBytes(count);
+    const double bounded = static_cast<double>(kComputedValueBudget) +
+                           keptSeriesCount(n) * listBytes(count) + viewWorkingSetBytes(count);
+    estimate.derivedResults = bytes(std::min(everyValue, bounded));
+    estimate.runWorkingSet = bytes(runWorkingSetBytes(n, count));
     return estimate;
 }
 

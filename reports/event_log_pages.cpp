@@ -27,10 +27,20 @@ std::size_t messagePieceEnd(const std::string& text, std::size_t start) {
 
 } // namespace
 
-void startEventLogPage(EventLogPages& pages) {
-    if (!pages.page.empty()) {
+void finishEventLogPage(EventLogPages& pages) {
+    if (pages.page.empty()) {
+        return;
+    }
+    if (pages.finished) {
+        pages.finished(std::move(pages.page));
+    } else {
         pages.pages.push_back(std::move(pages.page));
     }
+    pages.page.clear();
+}
+
+void startEventLogPage(EventLogPages& pages) {
+    finishEventLogPage(pages);
     pages.page.clear();
     pages.y = 790.0;
     pages.pageNumber += 1;

@@ -5,15 +5,21 @@
 #include "reports/pdf_content.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 struct EventLogPages {
     PdfPage page;      // the page being filled
-    PdfPageList pages; // finished pages
+    PdfPageList pages; // finished pages, unless `finished` takes them
     double y = 0.0;    // baseline of the next line, pt
     int pageNumber = 0;
+    // Takes each finished page in place of `pages` (to count them or stream them into a file).
+    std::function<void(PdfPage&& page)> finished;
 };
+
+// Hands the page being filled on as finished when it has content.
+void finishEventLogPage(EventLogPages& pages);
 
 // One event line's sort key: its time and its position in the event log.
 struct EventOrder {

@@ -136,6 +136,23 @@ std::size_t utf8PieceEnd(std::string_view text, std::size_t start, std::size_t e
     return end;
 }
 
+void appendPdfEncodedText(PdfPage& page, std::string_view codes) {
+    for (const char c : codes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isPlainPdfTextByte(c)) {
+            page += c;
+        } else if (c == '(' || c == ')' || c == '\\') {
+            page += '\\';
+            page += c;
+        } else {
+            page += '\\';
+            page += static_cast<char>('0' + (byte >> 6));
+            page += static_cast<char>('0' + ((byte >> 3) & 7));
+            page += static_cast<char>('0' + (byte & 7));
+        }
+    }
+}
+
 std::string pdfEscapeText(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());

@@ -30,6 +30,10 @@ bool needsWinAnsiEncoding(std::string_view content);
 // lies after `start`.
 std::size_t utf8PieceEnd(std::string_view text, std::size_t start, std::size_t end);
 
+// Bytes of a font with its own encoding (WinAnsi, Symbol) made safe for a PDF literal string:
+// "(", ")" and "\" get a backslash, bytes outside printable ASCII become octal escapes.
+void appendPdfEncodedText(PdfPage& page, std::string_view codes);
+
 // x with exactly three decimals ("%.3f" in the classic locale); "N/A" when x is not finite.
 std::string pdfNumber(double x);
 

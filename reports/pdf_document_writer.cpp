@@ -1,13 +1,13 @@
 #include "reports/pdf_document_writer.h"
 
 #include "engine/file_replacement.h"
+#include "reports/pdf_content.h"
+#include "reports/pdf_object_writer.h"
 
 #include <filesystem>
 #include <vector>
 
 namespace {
-
-constexpr std::uint64_t kLargestCrossReferenceOffset = 9'999'999'999ULL;
 
 std::string fileBaseName(const std::string& path) {
     const std::size_t cut = path.find_last_of("\\/");
@@ -48,78 +48,31 @@ constexpr std::string_view kStandardFont = "<< /Type /Font /Subtype /Type1 /Base
 constexpr std::string_view kWinAnsiFont =
     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
 
-// Writes objects in number order straight into the file and remembers where each one starts.
 // Font object 3 is Helvetica in its own encoding, in which every page of ASCII text without
 // apostrophes reads as it should. A page showing an apostrophe or a letter beyond ASCII takes
-// Helvetica in WinAnsiEncoding as its /F1 instead: the object after the last page, written
-// only when a page uses it, so that documents without such text keep every byte.
-class PdfObjectWriter {
-public:
-    PdfObjectWriter(ReplacementFile& out, std::size_t pageCount)
-        : out_(out), winAnsiFont_(std::to_string(6 + 2 * pageCount)) {
-        out_.write("%PDF-1.4\n");
-    }
+// Helvetica in WinAnsiEncoding as its /F1 instead: the object after the last page, written only
+// when a page uses it, so that documents without such text keep every byte.
+struct PageFonts {
+    explicit PageFonts(std::size_t pageCount) : winAnsiFont(std::to_string(6 + 2 * pageCount)) {}
 
-    void add(std::string_view body) {
-        begin();
-        out_.write(body);
-        end();
-    }
-
-    // The content stream (made of the given pieces) as object k and its page as object k + 1.
-    void addPage(std::initializer_list<std::string_view> content) {
-        const std::size_t streamNumber = offsets_.size() + 1;
-        std::size_t length = 0;
-        bool winAnsi = false;
-        for (const std::string_view piece : content) {
-            length += piece.size();
-            winAnsi = winAnsi || needsWinAnsiEncoding(piece);
-        }
-        winAnsiUsed_ = winAnsiUsed_ || winAnsi;
-        begin();
-        out_.write("<< /Length " + std::to_string(length) + " >>\nstream\n");
-        for (const std::string_view piece : content) {
-            out_.write(piece);
-        }
-        out_.write("endstream");
-        end();
-        add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
-            (winAnsi ? winAnsiFont_ : std::string("3")) + " 0 R >> >> /Contents " +
-            std::to_string(streamNumber) + " 0 R >>");
-    }
-
-    // The WinAnsi font when a page used it, then the cross-reference table and trailer; false
-    // when an offset does not fit its field. Every page must have been added.
-    bool finish() {
-        if (winAnsiUsed_) {
-            add(kWinAnsiFont);
-        }
-        const std::uint64_t tableStart = out_.size();
-        const std::string size = std::to_string(offsets_.size() + 1);
-        out_.write("xref\n0 " + size + "\n0000000000 65535 f \n");
-        for (const std::uint64_t offset : offsets_) {
-            const std::optional<std::string> entry = pdfCrossReferenceEntry(offset);
-            if (!entry) {
-                return false;
-            }
-            out_.write(*entry);
-        }
-        return out_.write("trailer\n<< /Size " + size + " /Root 1 0 R >>\nstartxref\n" +
-                          std::to_string(tableStart) + "\n%%EOF\n");
-    }
-
-private:
-    void begin() {
-        offsets_.push_back(out_.size());
-        out_.write(std::to_string(offsets_.size()) + " 0 obj\n");
-    }
-    void end() { out_.write("\nendobj\n"); }
-
-    ReplacementFile& out_;
-    std::vector<std::uint64_t> offsets_;
-    std::string winAnsiFont_; // its object number
-    bool winAnsiUsed_ = false;
+    std::string winAnsiFont; // its object number
+    bool winAnsiUsed = false;
 };
+
+// A page whose content stream is made of the pieces: the stream as object k, the page as k + 1.
+void addPage(PdfObjectWriter& writer, PageFonts& fonts,
+             std::initializer_list<std::string_view> content) {
+    bool winAnsi = false;
+    for (const std::string_view piece : content) {
+        winAnsi = winAnsi || needsWinAnsiEncoding(piece);
+    }
+    fonts.winAnsiUsed = fonts.winAnsiUsed || winAnsi;
+    const std::size_t streamNumber = writer.nextNumber();
+    writer.addStream(content);
+    writer.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
+               (winAnsi ? fonts.winAnsiFont : std::string("3")) + " 0 R >> >> /Contents " +
+               std::to_string(streamNumber) + " 0 R >>");
+}
 
 std::string pageTree(std::size_t contentPageCount) {
     std::string tree =
@@ -135,20 +88,27 @@ std::string pageTree(std::size_t contentPageCount) {
 // number of pages than the document announces.
 bool writePdfObjects(ReplacementFile& out, const std::string& path, std::size_t pageCount,
                      const PdfPageProducer& produce) {
-    PdfObjectWriter writer(out, pageCount);
+    PdfObjectWriter writer(out);
+    PageFonts fonts(pageCount);
     writer.add("<< /Type /Catalog /Pages 2 0 R >>");
     writer.add(pageTree(pageCount));
     writer.add(kStandardFont);
     const PdfPage cover = coverContent(path, pageCount);
-    writer.addPage({cover});
+    addPage(writer, fonts, {cover});
     std::size_t index = 0;
     const bool produced = produce([&](std::string_view page) {
         if (index < pageCount) {
-            writer.addPage({kFramePrefix, page, frameSuffix(index, pageCount)});
+            addPage(writer, fonts, {kFramePrefix, page, frameSuffix(index, pageCount)});
         }
         ++index;
     });
-    return produced && index == pageCount && writer.finish();
+    if (!produced || index != pageCount) {
+        return false;
+    }
+    if (fonts.winAnsiUsed) {
+        writer.add(kWinAnsiFont);
+    }
+    return writer.finish();
 }
 
 bool isNonEmptyFile(const std::filesystem::path& path) {
@@ -170,14 +130,6 @@ bool writeDocument(const std::string& path, std::size_t pageCount, const PdfPage
 }
 
 } // namespace
-
-std::optional<std::string> pdfCrossReferenceEntry(std::uint64_t offset) {
-    if (offset > kLargestCrossReferenceOffset) {
-        return std::nullopt;
-    }
-    std::string digits = std::to_string(offset);
-    return std::string(10 - digits.size(), '0') + digits + " 00000 n \n";
-}
 
 bool writePdfDocument(const PdfPageList& pages, const std::string& path) {
     return writeDocument(path, pages.size(), [&pages](const PdfPageConsumer& page) {

@@ -4,9 +4,7 @@
 
 #include "reports/pdf_content.h"
 
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 // Writes a cover page naming the file and the page count, then every page framed (scaled by
@@ -26,7 +24,3 @@ using PdfPageProducer = std::function<bool(const PdfPageConsumer& page)>;
 // before its first page; otherwise nothing is written and the result is false.
 bool writePdfDocument(std::size_t pageCount, const PdfPageProducer& produce,
                       const std::string& path);
-
-// The 20-byte cross-reference line for an object at `offset`; none when the offset needs more
-// than the ten digits of the field.
-std::optional<std::string> pdfCrossReferenceEntry(std::uint64_t offset);

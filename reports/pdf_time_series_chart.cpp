@@ -130,7 +130,8 @@ ChartSeries::ChartSeries(const EntityTrace& trace)
     : name(trace.name), hub(trace.hub), power(trace.power), soc(trace.soc) {}
 
 ChartSeries::ChartSeries(const SeriesRecord& series)
-    : name(series.name), hub(series.hub), power(series.power.span()), soc(series.soc.span()) {}
+    : heldPower(series.power.hold()), heldSoc(series.soc.hold()), name(series.name),
+      hub(series.hub), power(heldPower.span()), soc(heldSoc.span()) {}
 
 void drawPdfTimeSeriesChart(PdfPage& page, std::string_view titlePrefix, const ChartSeries& series,
                             int quantity, const std::vector<double>& intervalTimes, double duration,

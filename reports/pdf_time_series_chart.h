@@ -13,11 +13,14 @@
 
 // What a chart draws of a run trace or a derived series: its name and HUB, its values per
 // interval and, for a battery, its state of charge per interval. Like a string view, it shows
-// values that live elsewhere and lasts no longer than they do.
+// values that live elsewhere and lasts no longer than they do; the computed values of a derived
+// series are held while it lives.
 struct ChartSeries {
     ChartSeries(const EntityTrace& trace);   // NOLINT: a trace is drawn as it stands
     ChartSeries(const SeriesRecord& series); // NOLINT: so is a derived series
 
+    SeriesHold heldPower;
+    SeriesHold heldSoc;
     std::string_view name;
     int hub = -1;
     std::span<const double> power;

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -38,7 +39,18 @@ void writeRunSummary(EventLogPages& pages, const std::string& scenario, const st
     writeEventLogLine(pages, "Events: " + std::to_string(g_eventLog.size()), 9);
 }
 
-void writeChronologicalEvents(EventLogPages& pages) {
+// The time order of the event lines, read once for both passes over the document.
+std::vector<EventOrder> eventTimeOrder() {
+    std::vector<EventOrder> order;
+    order.reserve(g_eventLog.size());
+    for (std::size_t i = 0; i < g_eventLog.size(); ++i) {
+        order.push_back({eventLineTime(g_eventLog[i]), i});
+    }
+    sortEventsByTime(order);
+    return order;
+}
+
+void writeChronologicalEvents(EventLogPages& pages, const std::vector<EventOrder>& order) {
     pages.y -= 12;
     writeEventLogLine(pages, "CHRONOLOGICAL EVENTS", 12);
     writeEventLogLine(pages, "Time [h] | Severity | Description", 9);
@@ -47,27 +59,42 @@ void writeChronologicalEvents(EventLogPages& pages) {
         writeEventLogLine(pages, "No operational events recorded.", 9);
         return;
     }
-    std::vector<EventOrder> order;
-    order.reserve(g_eventLog.size());
-    for (std::size_t i = 0; i < g_eventLog.size(); ++i) {
-        order.push_back({eventLineTime(g_eventLog[i]), i});
-    }
-    sortEventsByTime(order);
     for (const EventOrder& event : order) {
         wrapEventLogMessage(pages, g_eventLog[event.line]);
     }
 }
 
-PdfPageList eventLogDocumentPages(const std::string& scenario, const std::string& stamp,
-                                  const std::string& statusText, double completedTime) {
+struct EventLogDocument {
+    std::string scenario;
+    std::string stamp;
+    std::string statusText;
+    double completedTime = 0.0;
+    std::vector<EventOrder> order;
+};
+
+// Lays the whole document out, handing each finished page to `finished`.
+void layOutEventLog(const EventLogDocument& document,
+                    const std::function<void(PdfPage&& page)>& finished) {
     EventLogPages pages;
+    pages.finished = finished;
     startEventLogPage(pages);
-    writeRunSummary(pages, scenario, stamp, statusText, completedTime);
-    writeChronologicalEvents(pages);
-    if (!pages.page.empty()) {
-        pages.pages.push_back(std::move(pages.page));
-    }
-    return std::move(pages.pages);
+    writeRunSummary(pages, document.scenario, document.stamp, document.statusText,
+                    document.completedTime);
+    writeChronologicalEvents(pages, document.order);
+    finishEventLogPage(pages);
+}
+
+// Laid out once to count the pages, then again straight into the file: no page is kept.
+bool writeEventLogDocument(const EventLogDocument& document, const std::string& path) {
+    std::size_t pageCount = 0;
+    layOutEventLog(document, [&pageCount](PdfPage&&) { ++pageCount; });
+    return writePdfDocument(
+        pageCount,
+        [&document](const PdfPageConsumer& consume) {
+            layOutEventLog(document, [&consume](PdfPage&& page) { consume(page); });
+            return true;
+        },
+        path);
 }
 
 } // namespace
@@ -135,6 +162,6 @@ bool writeSimulationEventLogPdf(const std::string& statusText, double completedT
     const std::filesystem::path target =
         unusedPdfPath(logFolder, scenario + "_Simulation_Log_" + stamp);
     g_eventLogLocation = target.string();
-    return writePdfDocument(eventLogDocumentPages(scenario, stamp, statusText, completedTime),
-                            target.string());
+    return writeEventLogDocument({scenario, stamp, statusText, completedTime, eventTimeOrder()},
+                                 target.string());
 }

@@ -1,197 +1,23 @@
 #include "results/energy_balance_audit.h"
 
 #include "engine/configuration_state.h"
-#include "engine/interval_time.h"
-#include "engine/recorded_results.h"
-#include "engine/results_state.h"
-#include "results/power_series.h"
+#include "results/energy_audit_plan.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
-
-namespace {
-
-// What one entity-list entry books on its HUB's row, resolved once for the whole run.
-struct AuditEntry {
-    const EntityTrace* trace = nullptr;
-    std::size_t hub = 0;
-    double efficiency = 1.0; // link efficiency of the Consumer, battery or Sinker
-    double capacity = 0.0;   // battery, kWh
-    double initialSoc = 0.0; // battery, %
-};
-
-bool validHub(int hub) {
-    return hub >= 0 && static_cast<std::size_t>(hub) < g_hubs.size();
-}
-
-// The resources of the entry's kind in its HUB whose id is the entry's name.
-std::vector<const ResourceRecord*> namedResources(const EntityTrace& trace) {
-    std::vector<const ResourceRecord*> found;
-    for (const ResourceRecord& resource :
-         hubResourceList(g_hubs[static_cast<std::size_t>(trace.hub)], trace.kind)) {
-        if (resource.id == trace.name) {
-            found.push_back(&resource);
-        }
-    }
-    return found;
-}
-
-bool resolveEntry(const EntityTrace& trace, std::size_t n, AuditEntry& entry) {
-    if (!validHub(trace.hub) || trace.power.size() != n) {
-        return false;
-    }
-    entry.trace = &trace;
-    entry.hub = static_cast<std::size_t>(trace.hub);
-    if (trace.kind == EntityKinds::Consumer) {
-        entry.efficiency = consumerLinkEfficiency(trace);
-        return true;
-    }
-    if (trace.kind != EntityKinds::BStorage && trace.kind != EntityKinds::Sinker) {
-        return true;
-    }
-    const std::vector<const ResourceRecord*> found = namedResources(trace);
-    if (found.empty() || !(found.front()->linkEfficiency > 0.0)) {
-        return false;
-    }
-    if (trace.kind == EntityKinds::BStorage && (found.size() != 1 || trace.soc.size() != n)) {
-        return false;
-    }
-    entry.efficiency = found.front()->linkEfficiency;
-    entry.capacity = found.front()->capacity;
-    entry.initialSoc = found.front()->initialSoc;
-    return true;
-}
-
-bool intervalComplete(const IntervalRecord& interval, std::size_t hubs, std::size_t lines) {
-    return interval.providerPower.size() == hubs && interval.demand.size() == hubs &&
-           interval.unserved.size() == hubs && interval.storedEnergy.size() == hubs &&
-           interval.residualSurplus.size() == hubs && interval.sentAB.size() == lines &&
-           interval.sentBA.size() == lines;
-}
-
-bool linesJoinValidHubs() {
-    return std::all_of(g_lines.begin(), g_lines.end(), [](const LineRecord& line) {
-        return validHub(line.hubA) && validHub(line.hubB);
-    });
-}
-
-// Books one entry's energy u = d * power of interval i; false when the audit must be empty.
-bool bookEntry(const AuditEntry& entry, std::size_t i, double d, EnergyAuditRow& row) {
-    const EntityTrace& trace = *entry.trace;
-    const double u = d * trace.power[i];
-    if (!std::isfinite(u)) {
-        return false;
-    }
-    const double eta = entry.efficiency;
-    switch (trace.kind) {
-    case EntityKinds::ExternalProvider:
-        row.supply += u;
-        break;
-    case EntityKinds::Consumer: {
-        const double loss = (1.0 - eta) * servedConsumerPower(trace, i) * d;
-        row.consumerLoss += loss;
-        row.servedTerminal -= loss;
-        break;
-    }
-    case EntityKinds::Sinker:
-        row.sinker += u;
-        row.sinkerLoss += (1.0 / eta - 1.0) * u;
-        break;
-    case EntityKinds::BStorage: {
-        const double socNow = trace.soc[i];
-        const double socBefore = i == 0 ? entry.initialSoc : trace.soc[i - 1];
-        const double expected = u >= 0.0 ? -u / eta : -u * eta;
-        const double r =
-            entry.capacity * socNow / 100.0 - entry.capacity * socBefore / 100.0 - expected;
-        if (!std::isfinite(r)) {
-            return false;
-        }
-        row.peakBatteryResidual = std::max(row.peakBatteryResidual, std::fabs(r));
-        row.batteryResiduals.push_back(r);
-        row.storageLoss += u >= 0.0 ? (1.0 / eta - 1.0) * u : (1.0 - eta) * (-u);
-        break;
-    }
-    default:
-        break;
-    }
-    return true;
-}
-
-void bookLines(const IntervalRecord& interval, double d, std::vector<EnergyAuditRow>& rows,
-               std::size_t first) {
-    for (std::size_t l = 0; l < g_lines.size(); ++l) {
-        const LineRecord& line = g_lines[l];
-        EnergyAuditRow& a = rows[first + static_cast<std::size_t>(line.hubA)];
-        EnergyAuditRow& b = rows[first + static_cast<std::size_t>(line.hubB)];
-        const double ab = d * interval.sentAB[l];
-        const double ba = d * interval.sentBA[l];
-        a.exports += ab;
-        b.imports += ab * line.efficiencyAB;
-        b.exports += ba;
-        a.imports += ba * line.efficiencyBA;
-        a.lineLoss += (1.0 - line.efficiencyAB) * ab;
-        b.lineLoss += (1.0 - line.efficiencyBA) * ba;
-    }
-}
-
-double balanceResidual(const EnergyAuditRow& row) {
-    return row.supply + row.imports - row.exports - row.servedTerminal - row.consumerLoss -
-           row.storageChange - row.storageLoss - row.sinker - row.sinkerLoss - row.residualSurplus;
-}
-
-} // namespace
+#include <iterator>
 
 std::vector<EnergyAuditRow> buildEnergyBalanceAudit() {
-    const std::size_t n = g_intervals.size();
-    const std::size_t hubs = g_hubs.size();
-    if (!g_resultsValid || n == 0 || !linesJoinValidHubs()) {
+    EnergyAuditPlan plan;
+    if (!planEnergyAudit(plan)) {
         return {};
     }
-    std::vector<double> stored(hubs, 0.0);
-    for (std::size_t h = 0; h < hubs; ++h) {
-        for (const ResourceRecord& battery : g_hubs[h].bStorage) {
-            stored[h] += battery.initialSoc * battery.capacity / 100.0;
-        }
-    }
-    std::vector<AuditEntry> entries(g_entityTraces.size());
-    for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
-        if (!resolveEntry(g_entityTraces[e], n, entries[e])) {
-            return {};
-        }
-    }
     std::vector<EnergyAuditRow> rows;
-    rows.reserve(n * hubs);
-    for (std::size_t i = 0; i < n; ++i) {
-        const IntervalRecord& interval = g_intervals[i];
-        const double d = recordedIntervalLength(interval.start);
-        if (!(d > 0.0) || !intervalComplete(interval, hubs, g_lines.size())) {
+    rows.reserve(g_intervals.size() * g_hubs.size());
+    std::vector<EnergyAuditRow> interval;
+    for (std::size_t i = 0; i < g_intervals.size(); ++i) {
+        if (!auditEnergyInterval(plan, i, interval)) {
             return {};
         }
-        const std::size_t first = rows.size();
-        for (std::size_t h = 0; h < hubs; ++h) {
-            EnergyAuditRow& row = rows.emplace_back();
-            row.time = interval.start;
-            row.hub = static_cast<std::int32_t>(h);
-            row.supply = d * interval.providerPower[h];
-            row.servedTerminal = d * (interval.demand[h] - interval.unserved[h]);
-            row.storageChange = interval.storedEnergy[h] - stored[h];
-            stored[h] = interval.storedEnergy[h];
-            row.residualSurplus = d * interval.residualSurplus[h];
-        }
-        for (const AuditEntry& entry : entries) {
-            if (!bookEntry(entry, i, d, rows[first + entry.hub])) {
-                return {};
-            }
-        }
-        bookLines(interval, d, rows, first);
-        for (std::size_t h = 0; h < hubs; ++h) {
-            EnergyAuditRow& row = rows[first + h];
-            row.balanceResidual = balanceResidual(row);
-            if (!std::isfinite(row.balanceResidual)) {
-                return {};
-            }
-        }
+        std::move(interval.begin(), interval.end(), std::back_inserter(rows));
     }
     return rows;
 }

@@ -3,27 +3,9 @@
 // The energy balance audit: per interval and HUB, what entered the HUB against what left it or
 // was stored there (kWh), and every battery's state-of-charge history against its power.
 
-#include <cstdint>
-#include <vector>
+#include "results/energy_audit_row.h"
 
-struct EnergyAuditRow {
-    double time = 0.0; // interval start, h
-    std::int32_t hub = 0;
-    double supply = 0.0; // delivered Provider energy plus the External Provider's
-    double servedTerminal = 0.0;
-    double consumerLoss = 0.0;
-    double storageChange = 0.0;
-    double storageLoss = 0.0;
-    double sinker = 0.0; // measured at the Sinker
-    double sinkerLoss = 0.0;
-    double imports = 0.0;  // after line efficiency
-    double exports = 0.0;  // at the sending end
-    double lineLoss = 0.0; // on what this HUB sent; informational, outside the balance
-    double residualSurplus = 0.0;
-    double balanceResidual = 0.0;
-    double peakBatteryResidual = 0.0;
-    std::vector<double> batteryResiduals; // one per battery entry of the HUB, entity-list order
-};
+#include <vector>
 
 // The rows of interval 0 HUB by HUB, then interval 1, ...; empty when any record is incomplete
 // or inconsistent, never a partial list.

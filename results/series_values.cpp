@@ -52,6 +52,40 @@ bool operator==(const SeriesValues& a, const std::vector<double>& b) {
     return std::equal(x.begin(), x.end(), b.begin(), b.end());
 }
 
+SeriesHold SeriesValues::hold() const {
+    return SeriesHold(slot_);
+}
+
+SeriesHold::SeriesHold(std::shared_ptr<const SeriesSlot> slot) : slot_(std::move(slot)) {
+    if (slot_) {
+        slot_->hold();
+        values_ = slot_->span();
+    }
+}
+
+SeriesHold::SeriesHold(const SeriesHold& other) : slot_(other.slot_), values_(other.values_) {
+    if (slot_) {
+        slot_->hold();
+    }
+}
+
+SeriesHold::SeriesHold(SeriesHold&& other) noexcept
+    : slot_(std::move(other.slot_)), values_(other.values_) {
+    other.values_ = {};
+}
+
+SeriesHold& SeriesHold::operator=(SeriesHold other) noexcept {
+    std::swap(slot_, other.slot_);
+    std::swap(values_, other.values_);
+    return *this;
+}
+
+SeriesHold::~SeriesHold() {
+    if (slot_) {
+        slot_->unhold();
+    }
+}
+
 std::shared_ptr<SeriesSlot> SeriesSlot::holding(std::vector<double> values) {
     auto slot = std::make_shared<SeriesSlot>();
     slot->kind_ = Kind::Held;
@@ -67,20 +101,23 @@ std::shared_ptr<SeriesSlot> SeriesSlot::referring(const std::vector<double>& row
     return slot;
 }
 
-std::shared_ptr<SeriesSlot> SeriesSlot::computing(std::size_t size, SeriesRecipe recipe) {
+std::shared_ptr<SeriesSlot> SeriesSlot::computing(std::size_t size, SeriesRecipe recipe,
+                                                  SeriesValueCache* cache) {
     auto slot = std::make_shared<SeriesSlot>();
     slot->kind_ = Kind::Computing;
     slot->size_ = size;
     slot->recipe_ = std::move(recipe);
+    slot->cache_ = cache;
     return slot;
 }
 
-std::shared_ptr<SeriesSlot> SeriesSlot::leading(double first,
-                                                std::shared_ptr<const SeriesSlot> rest) {
+std::shared_ptr<SeriesSlot>
+SeriesSlot::leading(double first, std::shared_ptr<const SeriesSlot> rest, SeriesValueCache* cache) {
     auto slot = std::make_shared<SeriesSlot>();
     slot->kind_ = Kind::Leading;
     slot->first_ = first;
     slot->rest_ = std::move(rest);
+    slot->cache_ = cache;
     return slot;
 }
 
@@ -97,19 +134,61 @@ std::size_t SeriesSlot::size() const {
     }
 }
 
+bool SeriesSlot::computed() const {
+    return kind_ == Kind::Held || kind_ == Kind::Row || ready_;
+}
+
+bool SeriesSlot::givesBack() const {
+    return ready_ && holds_ == 0 && (kind_ == Kind::Computing || kind_ == Kind::Leading);
+}
+
+void SeriesSlot::giveBack() const {
+    std::vector<double>().swap(held_);
+    ready_ = false;
+}
+
+void SeriesSlot::touch() const {
+    if (cache_ != nullptr) {
+        cache_->read(*this);
+    }
+}
+
+void SeriesSlot::hold() const {
+    if (holds_++ == 0 && ready_ && cache_ != nullptr) {
+        cache_->holdChanged(*this, true);
+    }
+}
+
+void SeriesSlot::unhold() const {
+    if (--holds_ == 0 && ready_ && cache_ != nullptr) {
+        cache_->holdChanged(*this, false);
+    }
+}
+
 void SeriesSlot::materialise() const {
-    if (kind_ == Kind::Computing && recipe_) {
-        held_.assign(size_, 0.0);
-        // The recipe runs once; dropping it frees what it captured.
-        const SeriesRecipe recipe = std::move(recipe_);
-        recipe_ = nullptr;
-        recipe(std::span<double>(held_));
-    } else if (kind_ == Kind::Leading && !laidOut_) {
+    if (ready_ || (kind_ != Kind::Computing && kind_ != Kind::Leading)) {
+        touch();
+        return;
+    }
+    // Values read inside the recipe stay at hand until the outermost computation ends.
+    if (cache_ != nullptr) {
+        cache_->enterComputation();
+    }
+    std::vector<double> values;
+    if (kind_ == Kind::Computing) {
+        values.assign(size_, 0.0);
+        recipe_(std::span<double>(values));
+    } else {
         const std::span<const double> rest = rest_->span();
-        held_.reserve(rest.size() + 1);
-        held_.push_back(first_);
-        held_.insert(held_.end(), rest.begin(), rest.end());
-        laidOut_ = true;
+        values.reserve(rest.size() + 1);
+        values.push_back(first_);
+        values.insert(values.end(), rest.begin(), rest.end());
+    }
+    held_ = std::move(values);
+    ready_ = true;
+    if (cache_ != nullptr) {
+        cache_->computed(*this);
+        cache_->leaveComputation();
     }
 }
 
@@ -120,7 +199,8 @@ double SeriesSlot::at(std::size_t i) const {
     case Kind::Row:
         return (*row_)[i];
     case Kind::Leading:
-        if (laidOut_) {
+        if (ready_) {
+            touch();
             return held_[i];
         }
         return i == 0 ? first_ : rest_->at(i - 1);
@@ -146,12 +226,18 @@ std::span<const double> SeriesSlot::span() const {
 }
 
 void SeriesSlot::copyTo(std::span<double> out) const {
-    if (kind_ == Kind::Computing && recipe_) {
+    if (kind_ == Kind::Computing && !ready_) {
         std::fill(out.begin(), out.end(), 0.0);
+        if (cache_ != nullptr) {
+            cache_->enterComputation();
+        }
         recipe_(out);
+        if (cache_ != nullptr) {
+            cache_->leaveComputation();
+        }
         return;
     }
-    if (kind_ == Kind::Leading && !laidOut_) {
+    if (kind_ == Kind::Leading && !ready_) {
         if (!out.empty()) {
             out[0] = first_;
             rest_->copyTo(out.subspan(1));
@@ -173,7 +259,8 @@ void SeriesSlot::release() {
     row_ = nullptr;
     recipe_ = nullptr;
     rest_.reset();
-    laidOut_ = false;
+    ready_ = false;
+    cache_ = nullptr;
 }
 
 std::size_t SeriesSlot::heldBytes() const {

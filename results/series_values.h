@@ -2,11 +2,18 @@
 
 // The values of one result series, read-only and shared by every catalogue, curve and trace
 // that shows them: a row of the recorded tables, values the run's result store keeps, values it
-// computes on the first read, or values of the holder's own. A series shown in several places
-// is one set of values; copying a SeriesValues copies a handle, never the numbers.
+// computes when read, or values of the holder's own. A series shown in several places is one
+// set of values; copying a SeriesValues copies a handle, never the numbers.
+//
+// Computed values live while something holds them (a SeriesHold: a view showing the series, a
+// report writing it) and otherwise in the result store's bounded cache, least recently read
+// given back first; values given back are computed again when next read. A span taken from a
+// handle without a hold stays valid until the store gives those values back, which it does only
+// once other values have been read after them and only outside a computation. Rows of the
+// recorded tables are referred to, never copied.
 //
 // Values kept by the result store are freed when the recorded results are cleared; a handle
-// that outlives them reads as an empty series.
+// that outlives them reads as an empty series. One thread only.
 
 #include <cstddef>
 #include <functional>
@@ -16,11 +23,12 @@
 #include <span>
 #include <vector>
 
-// Writes the n values of a series into `out` (n zeros when called), on its first read or to
-// hand the values on without keeping them.
+// Writes the n values of a series into `out` (n zeros when called), whenever the values are
+// read and not at hand, or to hand the values on without keeping them.
 using SeriesRecipe = std::function<void(std::span<double> out)>;
 
 class SeriesSlot;
+class SeriesHold;
 
 class SeriesValues {
 public:
@@ -98,8 +106,10 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    // The values side by side in memory; computed or laid out on the first call and kept.
+    // The values side by side in memory; computed or laid out when not at hand.
     std::span<const double> span() const;
+    // The values, kept in memory for as long as the hold lives.
+    SeriesHold hold() const;
     operator std::span<const double>() const { return span(); } // NOLINT
     const double* data() const { return span().data(); }
     std::vector<double> toVector() const;
@@ -119,6 +129,37 @@ private:
     std::shared_ptr<const SeriesSlot> slot_;
 };
 
+// What a view or report holds of a series while it shows or writes it: the values stay in
+// memory, however much else is read meanwhile.
+class SeriesHold {
+public:
+    SeriesHold() = default;
+    explicit SeriesHold(std::shared_ptr<const SeriesSlot> slot);
+    SeriesHold(const SeriesHold& other);
+    SeriesHold(SeriesHold&& other) noexcept;
+    SeriesHold& operator=(SeriesHold other) noexcept;
+    ~SeriesHold();
+
+    std::span<const double> span() const { return values_; }
+
+private:
+    std::shared_ptr<const SeriesSlot> slot_;
+    std::span<const double> values_;
+};
+
+// Where computed values go while no hold keeps them: the result store's cache, told when a slot
+// has computed its values, when they are read and when a hold begins or ends.
+class SeriesValueCache {
+public:
+    virtual ~SeriesValueCache() = default;
+    virtual void computed(const SeriesSlot& slot) = 0;
+    virtual void read(const SeriesSlot& slot) = 0;
+    virtual void holdChanged(const SeriesSlot& slot, bool held) = 0;
+    // Around a recipe: values read inside one are not given back until the outermost ends.
+    virtual void enterComputation() = 0;
+    virtual void leaveComputation() = 0;
+};
+
 // Where the values of a series live. The store that makes a slot releases it when the run's
 // results are cleared; from then on it is empty.
 class SeriesSlot {
@@ -127,10 +168,12 @@ public:
     // A row that lives elsewhere (the recorded tables, a kept result) as long as the slot is
     // not released.
     static std::shared_ptr<SeriesSlot> referring(const std::vector<double>& row);
-    static std::shared_ptr<SeriesSlot> computing(std::size_t size, SeriesRecipe recipe);
-    // `first`, then the values of `rest`.
-    static std::shared_ptr<SeriesSlot> leading(double first,
-                                               std::shared_ptr<const SeriesSlot> rest);
+    // Values that `recipe` computes when they are read and not at hand; told to `cache`.
+    static std::shared_ptr<SeriesSlot> computing(std::size_t size, SeriesRecipe recipe,
+                                                 SeriesValueCache* cache = nullptr);
+    // `first`, then the values of `rest`; laid out side by side when read as a span.
+    static std::shared_ptr<SeriesSlot> leading(double first, std::shared_ptr<const SeriesSlot> rest,
+                                               SeriesValueCache* cache = nullptr);
 
     std::size_t size() const;
     double at(std::size_t i) const;
@@ -142,19 +185,32 @@ public:
     void release();
     // Bytes of values the slot holds itself (referred rows not counted).
     std::size_t heldBytes() const;
-    bool computed() const { return !recipe_; }
+    // Whether its values are at hand: always for held values and rows.
+    bool computed() const;
+    // Values that the store may give back: computed or laid out, and not held.
+    bool givesBack() const;
+    // Frees computed or laid-out values; they are computed again when next read.
+    void giveBack() const;
+
+    void hold() const;
+    void unhold() const;
+    bool held() const { return holds_ > 0; }
 
 private:
+    friend class SeriesHold;
     enum class Kind { Empty, Held, Row, Computing, Leading };
 
     void materialise() const;
+    void touch() const;
 
     Kind kind_ = Kind::Empty;
     std::size_t size_ = 0;
     mutable std::vector<double> held_;
     const std::vector<double>* row_ = nullptr;
-    mutable SeriesRecipe recipe_;
+    SeriesRecipe recipe_;
     double first_ = 0.0;
     std::shared_ptr<const SeriesSlot> rest_;
-    mutable bool laidOut_ = false; // a leading slot's values copied side by side into held_
+    mutable bool ready_ = false; // computed or laid-out values are in held_
+    mutable int holds_ = 0;
+    SeriesValueCache* cache_ = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "views/economic_balance_auditor.h"
 
+#include "engine/configuration_state.h"
+#include "engine/recorded_results.h"
+#include "engine/run_status.h"
 #include "views/common/number_box.h"
 #include "widgets/number_text.h"
 #include "widgets/read_only_table_model.h"
@@ -10,10 +13,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -34,10 +41,21 @@ bool isViolation(const EconomicAuditRow& row, double tolerance) {
     return row.checked() && std::fabs(row.difference) > tolerance;
 }
 
+// Runs whose audit has more rows than this are audited after the window shows, the long pass on
+// a worker thread.
+constexpr std::size_t kRowsAuditedAtOnce = 200000;
+constexpr int kPollInterval = 50; // ms between looks at the worker
+
 struct EconomicAuditorState {
-    std::vector<EconomicAuditRow> rows;
+    std::shared_ptr<const EconomicAuditRows> rows;
+    bool computing = false;
+    std::atomic<bool> stop{false};
+    std::future<std::shared_ptr<const EconomicAuditRows>> worker;
+    QTimer* poll = nullptr;
     double tolerance = 0.0;
     double maximumResidual = 0.0;
+    EconomicAuditRow shownRow; // the row last read for a cell
+    std::size_t shownIndex = static_cast<std::size_t>(-1);
     std::optional<AuditGroups> accounts; // read when the graphs first open
     QDialog* dialog = nullptr;
     QLabel* explanation = nullptr;
@@ -47,12 +65,15 @@ struct EconomicAuditorState {
 };
 
 QString summaryText(const EconomicAuditorState& state) {
-    if (state.rows.empty()) {
+    if (state.computing) {
+        return QString::fromLatin1(kAuditBeingComputedText);
+    }
+    if (state.rows->empty()) {
         return QStringLiteral("No complete auditable economic history available.");
     }
     return QStringLiteral("Reconciliation violations: %1 | Maximum absolute checked residual: %2 "
                           "EUR")
-        .arg(QString::number(countEconomicAuditViolations(state.rows, state.tolerance)),
+        .arg(QString::number(state.rows->violations(state.tolerance)),
              numberText(state.maximumResidual, kAmountDigits));
 }
 
@@ -63,36 +84,77 @@ void refreshEconomicBalanceAuditor(EconomicAuditorState& state) {
     state.summary->setText(summaryText(state));
 }
 
-ReadOnlyTableModel* makeEconomicAuditModel(const EconomicAuditorState& state, QObject* parent) {
-    const EconomicAuditorState* s = &state;
+// The row a cell shows, read once for all the cells of one row.
+const EconomicAuditRow& shownRow(EconomicAuditorState& state, int row) {
+    const auto index = static_cast<std::size_t>(row);
+    if (state.shownIndex != index) {
+        state.shownRow = state.rows->row(index);
+        state.shownIndex = index;
+    }
+    return state.shownRow;
+}
+
+ReadOnlyTableModel* makeEconomicAuditModel(EconomicAuditorState& state, QObject* parent) {
+    EconomicAuditorState* s = &state;
     auto amountColumn = [s](const char* header, double EconomicAuditRow::*field) {
         return TableColumn{
             QString::fromLatin1(header),
-            [s, field](int row) { return numberText(s->rows[row].*field, kAmountDigits); },
-            [s, field](int row) { return QVariant(s->rows[row].*field); }};
+            [s, field](int row) { return numberText(shownRow(*s, row).*field, kAmountDigits); },
+            [s, field](int row) { return QVariant(shownRow(*s, row).*field); }};
     };
     std::vector<TableColumn> columns;
     columns.push_back({QStringLiteral("Time [h]"),
-                       [s](int row) { return numberText(s->rows[row].time, kTimeDigits); },
-                       [s](int row) { return QVariant(s->rows[row].time); }});
+                       [s](int row) { return numberText(shownRow(*s, row).time, kTimeDigits); },
+                       [s](int row) { return QVariant(shownRow(*s, row).time); }});
     columns.push_back({QStringLiteral("Account"),
-                       [s](int row) { return QString::fromStdString(s->rows[row].account); }});
+                       [s](int row) { return QString::fromStdString(shownRow(*s, row).account); }});
     columns.push_back(amountColumn("Recorded [EUR]", &EconomicAuditRow::recorded));
     columns.push_back(amountColumn("Expected [EUR]", &EconomicAuditRow::expected));
     columns.push_back(amountColumn("Difference [EUR]", &EconomicAuditRow::difference));
-    columns.push_back({QStringLiteral("Status"),
-                       [s](int row) { return economicAuditStatus(s->rows[row], s->tolerance); }});
+    columns.push_back({QStringLiteral("Status"), [s](int row) {
+                           return economicAuditStatus(shownRow(*s, row), s->tolerance);
+                       }});
     auto* model = new ReadOnlyTableModel(std::move(columns), parent);
-    model->setRows(static_cast<int>(state.rows.size()));
+    model->setRows(state.computing ? 0 : static_cast<int>(state.rows->size()));
     return model;
+}
+
+// The audit's rows in place: the table gets them, the summary its figures.
+void showAuditedRows(EconomicAuditorState& state, std::shared_ptr<const EconomicAuditRows> rows) {
+    state.rows = std::move(rows);
+    state.computing = false;
+    state.shownIndex = static_cast<std::size_t>(-1);
+    state.accounts.reset();
+    state.maximumResidual = state.rows->maximumCheckedResidual();
+    state.model->setRows(static_cast<int>(state.rows->size()));
+    refreshEconomicBalanceAuditor(state);
+}
+
+// The audit of a large run once the window shows: what the rows are computed from on this
+// thread (it reads the result store), the pass over every interval on a worker; the dialog is
+// modal, so nothing changes the recorded results meanwhile.
+void startAuditing(EconomicAuditorState& state) {
+    std::shared_ptr<const EconomicAuditInputs> inputs = readEconomicAuditInputs();
+    state.worker = std::async(std::launch::async, [inputs, &state] {
+        return auditRecordedEconomics(inputs, &state.stop);
+    });
+    state.poll->start(kPollInterval);
+}
+
+void pollAuditing(EconomicAuditorState& state) {
+    if (state.worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    state.poll->stop();
+    showAuditedRows(state, state.worker.get());
 }
 
 void openEconomicAuditGraphs(EconomicAuditorState& state) {
     const QString subtitle = state.explanation->text() + QStringLiteral("\n") +
                              state.summary->text() + QStringLiteral(" | Tolerance: ") +
                              QString::number(state.tolerance, 'g', 6);
-    if (!state.accounts && !state.rows.empty()) {
-        state.accounts = economicAuditAccounts(state.rows);
+    if (!state.accounts && !state.computing && !state.rows->empty()) {
+        state.accounts = auditGroupsOfAccounts(state.rows->accounts());
     }
     auditGraphsDialog(state.dialog, state.model, QStringLiteral("Economic audit [EUR]"), subtitle,
                       {2, 4, 4, state.tolerance, 1}, state.accounts.value_or(AuditGroups{}));
@@ -128,6 +190,8 @@ void buildDialog(QDialog& dialog, EconomicAuditorState& state) {
                      [&state] { refreshEconomicBalanceAuditor(state); });
     QObject::connect(graphs, &QPushButton::clicked, &dialog,
                      [&state] { openEconomicAuditGraphs(state); });
+    state.poll = new QTimer(&dialog);
+    QObject::connect(state.poll, &QTimer::timeout, &dialog, [&state] { pollAuditing(state); });
 }
 
 } // namespace
@@ -184,18 +248,59 @@ AuditGroups economicAuditAccounts(const std::vector<EconomicAuditRow>& rows) {
     return auditGroupsOf(std::move(texts), std::move(accountOfRow));
 }
 
+const char* const kAuditBeingComputedText = "Computing the audit of the recorded run...";
+
+AuditGroups auditGroupsOfAccounts(const EconomicAuditAccounts& accounts) {
+    QStringList texts;
+    for (const std::string& name : accounts.names) {
+        texts << QString::fromStdString(name);
+    }
+    AuditGroups groups;
+    groups.texts = std::move(texts);
+    groups.rowsOf = [rowsOf = accounts.rowsOf](int group) {
+        std::vector<int> rows;
+        for (std::size_t row : rowsOf(static_cast<std::size_t>(group))) {
+            rows.push_back(static_cast<int>(row));
+        }
+        return rows;
+    };
+    return groups;
+}
+
 void economicBalanceAuditor(QWidget* parent) {
-    showEconomicBalanceAuditor(parent, buildEconomicBalanceAudit());
+    const std::size_t intervals = ezuResultsAvailable() ? g_intervals.size() : 0;
+    std::size_t batteries = 0;
+    for (const HubRecord& hub : g_hubs) {
+        batteries += hub.bStorage.size();
+    }
+    if (intervals * (batteries + 7) <= kRowsAuditedAtOnce) {
+        showEconomicBalanceAuditor(parent, recordedEconomicAudit());
+        return;
+    }
+    showEconomicBalanceAuditor(parent, std::shared_ptr<const EconomicAuditRows>());
 }
 
 void showEconomicBalanceAuditor(QWidget* parent, std::vector<EconomicAuditRow> rows) {
-    // The state outlives the dialog, whose table model reads it.
+    showEconomicBalanceAuditor(parent, economicAuditRowsOf(std::move(rows)));
+}
+
+void showEconomicBalanceAuditor(QWidget* parent, std::shared_ptr<const EconomicAuditRows> rows) {
+    // The state outlives the dialog, whose table model reads it. Without rows the recorded run
+    // is audited once the window shows.
     EconomicAuditorState state;
     QDialog dialog(parent);
-    state.rows = std::move(rows);
-    state.maximumResidual = maximumCheckedResidual(state.rows);
+    state.computing = !rows;
+    state.rows = rows ? std::move(rows) : economicAuditRowsOf({});
+    state.maximumResidual = state.rows->maximumCheckedResidual();
     state.dialog = &dialog;
     buildDialog(dialog, state);
     refreshEconomicBalanceAuditor(state);
+    if (state.computing) {
+        QTimer::singleShot(0, &dialog, [&state] { startAuditing(state); });
+    }
     dialog.exec();
+    state.stop = true;
+    if (state.worker.valid()) {
+        state.worker.wait();
+    }
 }

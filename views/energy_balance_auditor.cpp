@@ -1,6 +1,7 @@
 #include "views/energy_balance_auditor.h"
 
 #include "engine/network_settings.h"
+#include "results/parallel_parts.h"
 #include "views/audit_graphs_dialog.h"
 #include "views/common/number_box.h"
 #include "widgets/number_text.h"
@@ -17,9 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
+#include <map>
 #include <span>
-#include <thread>
 
 namespace {
 
@@ -41,9 +41,8 @@ bool inScope(const EnergyAuditRow& row, int scope) {
     return scope < 0 || row.hub == scope;
 }
 
-// A violation count runs in parts of at least this many rows, and in no more parts than this.
+// A violation count runs in parts of at least this many rows.
 constexpr std::size_t kRowsPerCountingPart = 1 << 18;
-constexpr std::size_t kCountingParts = 4;
 
 struct RowViolations {
     int hubIntervals = 0;
@@ -66,9 +65,42 @@ RowViolations countRowViolations(std::span<const EnergyAuditRow> rows, int scope
     return counts;
 }
 
+// Given rows behind the auditor's reads: each scope's table made once.
+class ListedRows : public EnergyAuditRows {
+public:
+    explicit ListedRows(std::vector<EnergyAuditRow> rows) : rows_(std::move(rows)) {}
+
+    bool empty() const override { return rows_.empty(); }
+    std::size_t tableSize(int scope) const override { return view(scope).table.size(); }
+    EnergyAuditTableRow tableRow(int scope, std::size_t k) const override {
+        return view(scope).table[k];
+    }
+    EnergyAuditFigures figures(int scope) const override {
+        const EnergyAuditScopeView& shown = view(scope);
+        return {shown.cumulativeResidual, shown.maximumResidual, shown.peakHubResidual,
+                shown.peakBatteryResidual};
+    }
+    EnergyAuditViolations violations(int scope, double tolerance) const override {
+        return countEnergyAuditViolations(rows_, scope, view(scope), tolerance);
+    }
+
+private:
+    const EnergyAuditScopeView& view(int scope) const {
+        auto found = views_.find(scope);
+        if (found == views_.end()) {
+            found = views_.emplace(scope, energyAuditScopeView(rows_, scope)).first;
+        }
+        return found->second;
+    }
+
+    std::vector<EnergyAuditRow> rows_;
+    mutable std::map<int, EnergyAuditScopeView> views_;
+};
+
 struct EnergyAuditorState {
-    std::vector<EnergyAuditRow> rows;
-    EnergyAuditScopeView view;
+    std::shared_ptr<const EnergyAuditRows> rows;
+    int shownScope = -1;
+    std::size_t shownRows = 0;
     QDialog* dialog = nullptr;
     QLabel* explanation = nullptr;
     QLabel* summary = nullptr;
@@ -84,34 +116,40 @@ int currentScope(const EnergyAuditorState& state) {
 
 // The summary alone: what a tolerance change alters.
 void refreshEnergyAuditSummary(EnergyAuditorState& state) {
-    if (state.rows.empty()) {
+    if (state.rows->empty()) {
         state.summary->setText(QStringLiteral("No complete auditable trace available."));
         return;
     }
     const int scope = currentScope(state);
-    state.summary->setText(
-        energyAuditSummaryText(state.view, countEnergyAuditViolations(state.rows, scope, state.view,
-                                                                      state.tolerance->value())));
+    state.summary->setText(energyAuditSummaryText(
+        state.rows->figures(scope), state.rows->violations(scope, state.tolerance->value())));
 }
 
 // Table and summary for the current scope.
 void refreshEnergyBalanceAuditor(EnergyAuditorState& state) {
-    state.view = energyAuditScopeView(state.rows, currentScope(state));
-    state.model->setRows(static_cast<int>(state.view.table.size()));
+    state.shownScope = currentScope(state);
+    state.shownRows = state.rows->tableSize(state.shownScope);
+    state.model->setRows(static_cast<int>(state.shownRows));
     refreshEnergyAuditSummary(state);
 }
 
 ReadOnlyTableModel* makeEnergyAuditModel(EnergyAuditorState& state, QObject* parent) {
     std::vector<TableColumn> columns;
     const EnergyAuditorState* s = &state;
+    // A table row is read from the rows when a cell asks for it.
+    const auto time = [s](int row) {
+        return s->rows->tableRow(s->shownScope, static_cast<std::size_t>(row)).time;
+    };
     columns.push_back({QString::fromLatin1(kColumnHeaders[0]),
-                       [s](int row) { return numberText(s->view.table[row].time, kTextDigits); },
-                       [s](int row) { return QVariant(s->view.table[row].time); }});
+                       [time](int row) { return numberText(time(row), kTextDigits); },
+                       [time](int row) { return QVariant(time(row)); }});
     for (int k = 0; k < kEnergyAuditColumns; ++k) {
-        columns.push_back(
-            {QString::fromLatin1(kColumnHeaders[k + 1]),
-             [s, k](int row) { return numberText(s->view.table[row].energies[k], kTextDigits); },
-             [s, k](int row) { return QVariant(s->view.table[row].energies[k]); }});
+        const auto energy = [s, k](int row) {
+            return s->rows->tableRow(s->shownScope, static_cast<std::size_t>(row)).energies[k];
+        };
+        columns.push_back({QString::fromLatin1(kColumnHeaders[k + 1]),
+                           [energy](int row) { return numberText(energy(row), kTextDigits); },
+                           [energy](int row) { return QVariant(energy(row)); }});
     }
     return new ReadOnlyTableModel(std::move(columns), parent);
 }
@@ -166,12 +204,6 @@ void buildDialog(QDialog& dialog, EnergyAuditorState& state, int hubCount) {
 
 } // namespace
 
-std::array<double, kEnergyAuditColumns> energyAuditColumns(const EnergyAuditRow& row) {
-    return {row.supply,      row.servedTerminal, row.consumerLoss,    row.storageChange,
-            row.storageLoss, row.sinker,         row.sinkerLoss,      row.imports,
-            row.exports,     row.lineLoss,       row.residualSurplus, row.balanceResidual};
-}
-
 EnergyAuditScopeView energyAuditScopeView(const std::vector<EnergyAuditRow>& rows, int scope) {
     EnergyAuditScopeView view;
     for (const EnergyAuditRow& row : rows) {
@@ -207,31 +239,19 @@ EnergyAuditScopeView energyAuditScopeView(const std::vector<EnergyAuditRow>& row
 EnergyAuditViolations countEnergyAuditViolations(const std::vector<EnergyAuditRow>& rows, int scope,
                                                  const EnergyAuditScopeView& view,
                                                  double tolerance) {
-    // The audit rows of a large run fill hundreds of megabytes, read again on every edit of the
-    // tolerance; the count is bound by memory reads, so long lists are counted in parts side by
-    // side.
-    const std::size_t parts =
-        std::clamp<std::size_t>(std::min<std::size_t>(rows.size() / kRowsPerCountingPart,
-                                                      std::thread::hardware_concurrency()),
-                                1, kCountingParts);
+    // Long lists are counted in parts side by side: the count is bound by memory reads.
     const std::span<const EnergyAuditRow> all(rows);
-    const std::size_t partSize = (rows.size() + parts - 1) / parts;
-    std::vector<std::future<RowViolations>> others;
-    for (std::size_t first = partSize; first < rows.size(); first += partSize) {
-        others.push_back(std::async(std::launch::async, countRowViolations,
-                                    all.subspan(first, std::min(partSize, rows.size() - first)),
-                                    scope, tolerance));
-    }
-    RowViolations total =
-        countRowViolations(all.first(std::min(partSize, rows.size())), scope, tolerance);
-    for (std::future<RowViolations>& part : others) {
-        const RowViolations counted = part.get();
-        total.hubIntervals += counted.hubIntervals;
-        total.batteryIntervals += counted.batteryIntervals;
-    }
+    std::vector<RowViolations> parts(parallelPartCount(rows.size(), kRowsPerCountingPart));
+    inParallelParts(rows.size(), kRowsPerCountingPart,
+                    [&](std::size_t part, std::size_t begin, std::size_t end) {
+                        parts[part] =
+                            countRowViolations(all.subspan(begin, end - begin), scope, tolerance);
+                    });
     EnergyAuditViolations counts;
-    counts.hubIntervals = total.hubIntervals;
-    counts.batteryIntervals = total.batteryIntervals;
+    for (const RowViolations& part : parts) {
+        counts.hubIntervals += part.hubIntervals;
+        counts.batteryIntervals += part.batteryIntervals;
+    }
     for (const EnergyAuditTableRow& shown : view.table) {
         counts.intervalsAboveTolerance += std::fabs(shown.energies[kResidual]) > tolerance;
     }
@@ -239,6 +259,14 @@ EnergyAuditViolations countEnergyAuditViolations(const std::vector<EnergyAuditRo
 }
 
 QString energyAuditSummaryText(const EnergyAuditScopeView& view,
+                               const EnergyAuditViolations& violations) {
+    return energyAuditSummaryText(EnergyAuditFigures{view.cumulativeResidual, view.maximumResidual,
+                                                     view.peakHubResidual,
+                                                     view.peakBatteryResidual},
+                                  violations);
+}
+
+QString energyAuditSummaryText(const EnergyAuditFigures& view,
                                const EnergyAuditViolations& violations) {
     return QStringLiteral("Energy columns in kWh | Signed cumulative residual: %1 | Maximum "
                           "absolute interval residual: %2 | Intervals above tolerance: %3 | "
@@ -253,11 +281,20 @@ QString energyAuditSummaryText(const EnergyAuditScopeView& view,
              QString::number(violations.batteryIntervals));
 }
 
+std::shared_ptr<const EnergyAuditRows> energyAuditRowsOf(std::vector<EnergyAuditRow> rows) {
+    return std::make_shared<const ListedRows>(std::move(rows));
+}
+
 void energyBalanceAuditor(QWidget* parent) {
-    showEnergyBalanceAuditor(parent, buildEnergyBalanceAudit(), ezuHubCount());
+    showEnergyBalanceAuditor(parent, recordedEnergyAudit(), ezuHubCount());
 }
 
 void showEnergyBalanceAuditor(QWidget* parent, std::vector<EnergyAuditRow> rows, int hubCount) {
+    showEnergyBalanceAuditor(parent, energyAuditRowsOf(std::move(rows)), hubCount);
+}
+
+void showEnergyBalanceAuditor(QWidget* parent, std::shared_ptr<const EnergyAuditRows> rows,
+                              int hubCount) {
     // The state outlives the dialog, whose table model reads it.
     EnergyAuditorState state;
     QDialog dialog(parent);

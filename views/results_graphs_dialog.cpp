@@ -81,8 +81,10 @@ void drawSelectedCurves(ResultsGraphsState& state) {
         double hi = 0.0;
         std::vector<CurveSamples> samples;
         for (int i : members) {
+            // One curve's values held at a time: the items read them again as they draw.
             samples.push_back(curveSamples(state.catalogue, static_cast<std::size_t>(i)));
             widenValueRange(lo, hi, samples.back());
+            samples.back().letGo();
         }
         niceAxisRange(lo, hi);
         const PlotMapping mapping{QRectF(kPlotLeft, y0 + kPlotTopOffset, kPlotWidth, kPlotHeight),

@@ -4,7 +4,9 @@
 
 #include "bench/gui/gui_bench_support.h"
 #include "engine/network_settings.h"
+#include "results/economic_audit_rows.h"
 #include "results/economic_balance_audit.h"
+#include "results/energy_audit_rows.h"
 #include "results/energy_balance_audit.h"
 #include "views/audit_chart.h"
 #include "views/audit_graphs_dialog.h"
@@ -13,6 +15,7 @@
 #include "views/energy_balance_auditor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -161,6 +164,59 @@ void BM_EconomicAuditor(benchmark::State& state) {
     }
 }
 
+// The menu command from a cleared result store, as a user opens the auditor after a run: the
+// seconds until the window first paints, until its summary is filled, and the bytes the audit
+// keeps to give its rows.
+void BM_EnergyAuditorFromClearedStore(benchmark::State& state) {
+    gui_bench::useRun(shapeOf(state));
+    for (auto _ : state) {
+        clearDerivedResults();
+        QElapsedTimer timer;
+        timer.start();
+        insideModalDialog([] { energyBalanceAuditor(nullptr); },
+                          [&](QDialog* dialog) {
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                              state.counters["table_rows"] =
+                                  dialog->findChild<QTableView*>()->model()->rowCount();
+                          });
+        const std::shared_ptr<const EnergyAuditRows> rows = recordedEnergyAudit();
+        state.counters["rows_held_MB"] = static_cast<double>(rows->heldBytes()) / 1e6;
+    }
+}
+
+void BM_EconomicAuditorFromClearedStore(benchmark::State& state) {
+    gui_bench::useRun(shapeOf(state));
+    for (auto _ : state) {
+        clearDerivedResults();
+        QElapsedTimer timer;
+        timer.start();
+        insideModalDialog([] { economicBalanceAuditor(nullptr); },
+                          [&](QDialog* dialog) {
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                              QLabel* summary = nullptr;
+                              for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                                  if (label->text() == kAuditBeingComputedText ||
+                                      label->text().startsWith("Reconciliation") ||
+                                      label->text().startsWith("No complete")) {
+                                      summary = label;
+                                  }
+                              }
+                              while (summary && summary->text() == kAuditBeingComputedText) {
+                                  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
+                                                                  20);
+                              }
+                              state.counters["summary_ms"] = 1e3 * seconds(timer);
+                              state.counters["table_rows"] =
+                                  dialog->findChild<QTableView*>()->model()->rowCount();
+                          });
+        const std::shared_ptr<const EconomicAuditRows> rows = recordedEconomicAudit();
+        state.counters["rows"] = static_cast<double>(rows->size());
+        state.counters["rows_held_MB"] = static_cast<double>(rows->heldBytes()) / 1e6;
+    }
+}
+
 // The audit PDF of the energy auditor's network table: 12 columns of every interval.
 void BM_EnergyAuditPdf(benchmark::State& state) {
     gui_bench::useRun(shapeOf(state));
@@ -216,6 +272,16 @@ void BM_EnergyAuditPdf(benchmark::State& state) {
         ->UseManualTime()                                                                          \
         ->Iterations(2);                                                                           \
     BENCHMARK(BM_EconomicAuditor)                                                                  \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(1);                                                                           \
+    BENCHMARK(BM_EnergyAuditorFromClearedStore)                                                    \
+        ->Args({hubs, intervals})                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(1);                                                                           \
+    BENCHMARK(BM_EconomicAuditorFromClearedStore)                                                  \
         ->Args({hubs, intervals})                                                                  \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->UseManualTime()                                                                          \

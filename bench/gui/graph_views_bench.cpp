@@ -56,37 +56,8 @@ protected:
     }
 };
 
-// Runs `open`, which shows a modal dialog, and `body` inside it; then rejects the dialog.
-void insideDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& body) {
-    QTimer timer;
-    timer.setInterval(0);
-    bool done = false;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (done || !dialog || !dialog->isVisible()) {
-            return;
-        }
-        done = true;
-        timer.stop();
-        QPointer<QWidget> target(dialog);
-        QTimer::singleShot(0, [target, &body] {
-            settle();
-            body(target);
-            static_cast<QDialog*>(target.data())->reject();
-        });
-    });
-    timer.start();
-    open();
-}
-
-QPushButton* button(QWidget* dialog, const QString& text) {
-    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-        if (b->text() == text) {
-            return b;
-        }
-    }
-    return nullptr;
-}
+using gui_bench::button;
+using gui_bench::insideDialog;
 
 // Checks the first `count` curves of the dialog's list with one redraw.
 void checkFirst(QListWidget* list, int count) {

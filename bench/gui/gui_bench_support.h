@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -66,6 +68,42 @@ inline void insideModalDialog(const std::function<void()>& open,
         }
     });
     open();
+}
+
+// Runs `open`, which shows a modal dialog (over `outer`, when given), and `body` inside it once
+// it shows and its posted events have run; then rejects it.
+inline void insideDialog(const std::function<void()>& open,
+                         const std::function<void(QDialog*)>& body, QWidget* outer = nullptr) {
+    QTimer timer;
+    timer.setInterval(0);
+    bool done = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (done || !dialog || !dialog->isVisible() || dialog == outer) {
+            return;
+        }
+        done = true;
+        timer.stop();
+        QPointer<QDialog> target(dialog);
+        QTimer::singleShot(0, [target, &body] {
+            settle();
+            body(target);
+            if (target) {
+                target->reject();
+            }
+        });
+    });
+    timer.start();
+    open();
+}
+
+inline QPushButton* button(QWidget* dialog, const QString& text) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->text() == text) {
+            return b;
+        }
+    }
+    return nullptr;
 }
 
 // Paints the dialog now, as its first show would.

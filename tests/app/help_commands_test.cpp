@@ -1,6 +1,7 @@
 #include "app/help_commands.h"
 
 #include "app/about_dialog.h"
+#include "app/main_window.h"
 #include "gui_support/dialog_test_helpers.h"
 #include "gui_support/gui_test_support.h"
 
@@ -13,7 +14,17 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include "support/pdf_tools.h"
+
+#include <QAction>
+#include <QMenu>
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -55,6 +66,21 @@ protected:
     QStringList created;
 };
 
+// The page (from 1) of each named destination that pdfinfo lists.
+std::map<std::string, int> destinationPages(const std::string& file) {
+    const CommandResult listed = runPdfTool("pdfinfo -dests", file);
+    std::map<std::string, int> pages;
+    const std::regex line(R"re(^ *([0-9]+) \[[^\]]*\] "([^"]+)"$)re");
+    std::istringstream lines(listed.output);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch match;
+        if (std::regex_match(text, match, line)) {
+            pages[match[2].str()] = std::stoi(match[1].str());
+        }
+    }
+    return pages;
+}
+
 TEST_F(HelpCommandsTest, DocumentationOpensAtItsDestinationOrWarns) {
     const QString primary = beside("Documentation/Orvalendrix_EZU_Documentation.pdf");
     const QString alternative = beside("Orvalendrix_EZU_Documentation.pdf");
@@ -89,6 +115,57 @@ TEST_F(HelpCommandsTest, DocumentationOpensAtItsDestinationOrWarns) {
     refused.then(pressButton(QMessageBox::Ok));
     refused.run([] { openDocumentation(nullptr, "page.iii"); });
     EXPECT_EQ(refused.texts(), QStringList({"Cannot open documentation:\n" + primary}));
+
+    // The guide the build writes beside the program, found there, holds every Help entry's
+    // destination on the page of its chapter.
+    const QString built = QStringLiteral(EZU_DOCUMENTATION_FILE);
+    ASSERT_EQ(built, QDir(QStringLiteral(EZU_PROGRAM_FOLDER))
+                         .filePath("Documentation/Orvalendrix_EZU_Documentation.pdf"));
+    ASSERT_TRUE(QFileInfo(built).isFile()) << built.toStdString();
+    const CommandResult check = runPdfTool("qpdf --check", built.toStdString());
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    // A copy beside this test program stands where the program finds its own.
+    accept = [](const QUrl&) { return true; };
+    QFile::remove(primary);
+    ASSERT_TRUE(QFile::copy(built, primary));
+    Window window;
+    QMenu* help = findMenuByTitle(&window, "Help");
+    ASSERT_NE(help, nullptr);
+
+    const std::map<std::string, int> pages = destinationPages(built.toStdString());
+    const std::string text = pdfText(built.toStdString()).output;
+    std::vector<std::string> pageTexts(1);
+    for (const char c : text) {
+        if (c == '\f') {
+            pageTexts.emplace_back();
+        } else {
+            pageTexts.back().push_back(c);
+        }
+    }
+    const std::pair<const char*, const char*> entries[] = {
+        {"EZU Documentation...", "Contents"},
+        {"Getting Started...", "Getting Started"},
+        {"Example Scenario Library...", "Example Scenario Library"},
+        {"Capabilities and Limitations...", "Capabilities and Limitations"},
+    };
+    for (const auto& [entry, heading] : entries) {
+        SCOPED_TRACE(entry);
+        opened.clear();
+        QAction* action = findActionByText(help, entry);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        ASSERT_EQ(opened.size(), 1);
+        const QUrl url(opened.first());
+        EXPECT_EQ(url.toLocalFile(), primary);
+        ASSERT_TRUE(url.fragment().startsWith("nameddest="));
+        const std::string name = url.fragment().mid(10).toStdString();
+        ASSERT_EQ(pages.count(name), 1u) << name;
+        const int page = pages.at(name);
+        ASSERT_LT(static_cast<std::size_t>(page), pageTexts.size() + 1);
+        EXPECT_NE(pageTexts[static_cast<std::size_t>(page) - 1].find(heading), std::string::npos)
+            << name << " on page " << page;
+    }
 }
 
 TEST_F(HelpCommandsTest, LicensesFolderOpensOrWarns) {

@@ -1,6 +1,7 @@
 // Running out of memory ends the command that needed it with a clear message; the program, the
 // configuration and the files on disk go on as they were.
 
+#include "engine/available_memory.h"
 #include "engine/configuration_state.h"
 #include "engine/event_log.h"
 #include "engine/event_pump.h"
@@ -16,6 +17,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,15 +88,36 @@ TEST_F(MemoryLimitedTest, ASaveThatRunsOutOfMemoryKeepsTheFileAndTheNotes) {
     EXPECT_EQ(readFileBytes(path), "old project\n");
 }
 
-// The event-log document is built in memory: 500000 long event lines (about 190 MB) fit in the
-// 384 MB the child has to spare, the pages made of them (several times that) do not.
-TEST_F(MemoryLimitedTest, AnEventLogThatDoesNotFitLeavesTheCompletedRun) {
+// The event-log document is laid out twice and streamed into its file: 500000 long event lines
+// (about 190 MB) and their PDF fit in the 384 MB the child has to spare. When the room left after
+// the run is less than the time order of the lines, the save reports the shortage and the run's
+// results stay.
+TEST_F(MemoryLimitedTest, AnEventLogIsStreamedAndOneThatDoesNotFitLeavesTheCompletedRun) {
     installBalancedHub(2.0);
-    installEventPumpHook([] {
+    const auto logLines = [] {
         if (g_eventLog.empty()) {
             for (int i = 0; i < 500000; ++i) {
                 logEvent(0.0, "INFO", std::string(300, 'e'));
             }
+        }
+    };
+    installEventPumpHook(logLines);
+    const ChildOutcome streamed = runWithMemoryLimit(384u << 20, [] {
+        const std::string text = ezuRun({});
+        return text + (g_resultsValid && g_eventLogSaved ? "" : " (not as expected)");
+    });
+    EXPECT_EQ(streamed.exitCode, 0) << streamed.report;
+    EXPECT_NE(streamed.report.find("Simulation Completed! Simulation Event Log PDF generated."),
+              std::string::npos)
+        << streamed.report;
+    EXPECT_EQ(streamed.report.find("(not as expected)"), std::string::npos);
+
+    installEventPumpHook([logLines] {
+        logLines();
+        if (g_intervals.size() == 1) {
+            // Leaves a few megabytes: less than the 8 MB the time order of the lines needs.
+            static std::vector<char> ballast;
+            ballast.resize(availableMemoryBytes() - (3u << 20));
         }
     });
     const ChildOutcome outcome = runWithMemoryLimit(384u << 20, [] {

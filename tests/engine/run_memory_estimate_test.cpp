@@ -161,9 +161,11 @@ TEST(RunMemoryRefusalTest, SaysWhatItNeedsWhatThereIsAndWhatToReduce) {
 TEST_F(RunMemoryEstimateTest, TheLargestNetworkAtOneHundredThousandIntervalsIsRefusedUpFront) {
     installLargestNetwork();
     const RunMemoryEstimate estimate = estimateRunMemory(g_configuration, kMaxIntervals);
-    // What the recorded tables alone reserved before, and the analysis on top of them.
+    // The recorded tables alone, and the analysis beside them: bounded by what it keeps, not by
+    // every series it could derive.
     EXPECT_GT(estimate.recordedTables, 80 * kGiB);
-    EXPECT_GT(estimate.derivedResults, estimate.recordedTables);
+    EXPECT_GT(estimate.derivedResults, kComputedValueBudget);
+    EXPECT_LT(estimate.derivedResults, estimate.recordedTables / 2);
     if (availableMemoryBytes() > estimate.total()) {
         GTEST_SKIP() << "this machine has room for the largest run";
     }

@@ -71,6 +71,21 @@ TEST(PdfContentTest, PiecesEndBetweenCharacters) {
     EXPECT_EQ(utf8PieceEnd(text, 0, 40), 40u);
 }
 
+// Fonts with their own encoding keep every byte: WinAnsi "e acute" is 0xE9, Symbol's arrow 0xAE.
+TEST(PdfContentTest, EncodedTextKeepsEveryByte) {
+    const EscapeCase cases[] = {
+        {"caf\xE9", "caf\\351"},
+        {"(\xAE)\\", "\\(\\256\\)\\\\"},
+        {std::string("a\0\n", 3), "a\\000\\012"},
+        {"plain ~", "plain ~"},
+    };
+    for (const EscapeCase& c : cases) {
+        PdfPage page = "x";
+        appendPdfEncodedText(page, c.text);
+        EXPECT_EQ(page, "x" + c.escaped) << c.text;
+    }
+}
+
 TEST(PdfContentTest, NumbersHaveThreeDecimals) {
     EXPECT_EQ(pdfNumber(36), "36.000");
     EXPECT_EQ(pdfNumber(-0.5), "-0.500");

@@ -1,5 +1,7 @@
 #include "reports/pdf_document_writer.h"
 
+#include "reports/pdf_object_writer.h"
+
 #include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"

@@ -69,6 +69,60 @@ TEST(SeriesValuesTest, RowsConstantsAndLeadingValuesAreViewsOfOneStore) {
     EXPECT_EQ(row, (Values{2, 4})); // a row kept elsewhere is not the store's to free
 }
 
+// A budget of two series' values: reading a third gives back the one read longest ago unless a
+// hold keeps it; given-back values read the same when computed again, and inputs read inside a
+// recipe stay at hand until it ends.
+TEST(SeriesValuesTest, ValuesNoOneHoldsAreGivenBackAndComputedAgainWhenRead) {
+    ResultStore store;
+    constexpr std::size_t kSize = 1000;
+    store.setComputedValueBudget(2 * kSize * sizeof(double));
+    std::vector<int> runs(4, 0);
+    std::vector<SeriesValues> series;
+    for (int s = 0; s < 4; ++s) {
+        series.push_back(store.compute(kSize, [s, &runs](std::span<double> out) {
+            ++runs[static_cast<std::size_t>(s)];
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                out[i] = 10.0 * s + static_cast<double>(i);
+            }
+        }));
+    }
+    const std::vector<double> first = series[0].toVector();
+    series[1].span();
+    series[0].span(); // read again: series 1 is now the oldest
+    series[2].span();
+    EXPECT_EQ(runs, (std::vector<int>{1, 1, 1, 0}));
+    EXPECT_EQ(store.heldBytes(), 2 * kSize * sizeof(double));
+    EXPECT_EQ(series[1][5], 15.0); // given back, computed again
+    EXPECT_EQ(runs[1], 2);
+    EXPECT_EQ(series[0].toVector(), first);
+    EXPECT_EQ(runs[0], 2);
+
+    {
+        const SeriesHold held = series[3].hold();
+        for (int s = 0; s < 3; ++s) {
+            series[static_cast<std::size_t>(s)].span();
+        }
+        EXPECT_EQ(runs[3], 1);
+        EXPECT_EQ(held.span()[7], 37.0); // kept for the hold, over the budget
+        EXPECT_EQ(series[3][7], 37.0);
+        EXPECT_EQ(runs[3], 1);
+        EXPECT_EQ(store.heldBytes(), 3 * kSize * sizeof(double));
+    }
+    EXPECT_EQ(store.heldBytes(), 2 * kSize * sizeof(double)); // the hold gone, back to budget
+
+    // A recipe reading three inputs by bare spans: none is given back before it ends.
+    const SeriesValues total = store.compute(kSize, [&series](std::span<double> out) {
+        const std::span<const double> a = series[0].span();
+        const std::span<const double> b = series[1].span();
+        const std::span<const double> c = series[2].span();
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = a[i] + b[i] + c[i];
+        }
+    });
+    EXPECT_EQ(total[4], 0.0 + 4 + 14 + 24);
+    EXPECT_LE(store.heldBytes(), 2 * kSize * sizeof(double));
+}
+
 class ResultStoreTest : public EngineFixture {
 protected:
     void SetUp() override {

@@ -177,15 +177,12 @@ EzuCurveItem::EzuCurveItem(CurveSamples samples, const PlotMapping& mapping, Cur
     : samples_(std::move(samples)), mapping_(mapping), drawing_(drawing) {
     setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
     setBrush(Qt::NoBrush);
+    const Reading reading(samples_);
     computeExtent();
 }
 
 std::size_t EzuCurveItem::elementCount() const {
-    if (!drawable_) {
-        return 0;
-    }
-    return isIntervalDrawing(drawing_) ? samples_.values.size()
-                                       : std::min(samples_.times.size(), samples_.values.size());
+    return elementCount_;
 }
 
 bool EzuCurveItem::elementDefined(std::size_t i) const {
@@ -213,9 +210,13 @@ bool EzuCurveItem::continuesFrom(std::size_t i) const {
 
 void EzuCurveItem::computeExtent() {
     drawable_ = isIntervalDrawing(drawing_) ? hasIntervalBoundaries(samples_) : true;
+    elementCount_ = !drawable_ ? 0
+                    : isIntervalDrawing(drawing_)
+                        ? samples_.values.size()
+                        : std::min(samples_.times.size(), samples_.values.size());
     const std::size_t n = elementCount();
     const auto values = samples_.values;
-    double low = INFINITY, high = -INFINITY;   // of the defined values
+    double low = INFINITY, high = -INFINITY;  // of the defined values
     double start = INFINITY, end = -INFINITY; // h, of the defined elements
     if (isIntervalDrawing(drawing_)) {
         std::size_t first = n, last = 0;
@@ -318,6 +319,7 @@ void EzuCurveItem::appendElements(Sink& sink, std::size_t first, std::size_t end
 }
 
 QPainterPath EzuCurveItem::path() const {
+    const Reading reading(samples_);
     QPainterPath path;
     PathSink sink(path);
     appendElements(sink, 0, elementCount());
@@ -448,6 +450,7 @@ void EzuCurveItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     painter->setBrush(Qt::NoBrush);
     const QTransform device = painter->deviceTransform();
     if (!widget || !ordered_ || device.type() > QTransform::TxScale || !(device.m11() > 0.0)) {
+        const Reading reading(samples_);
         PolylineSink sink(painter);
         appendElements(sink, 0, elementCount());
         return;
@@ -461,12 +464,14 @@ void EzuCurveItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     }
     const double columns = std::max(1.0, extent_.width() * scale);
     if (static_cast<double>(elementCount()) / columns < kColumnDensity) {
+        const Reading reading(samples_);
         const auto [first, end] = elementsBetween(left, right);
         PolylineSink sink(painter);
         appendElements(sink, first, end);
         return;
     }
     if (columnScale_ != scale) {
+        const Reading reading(samples_);
         buildColumns(scale);
     }
     paintColumns(painter, left, right);

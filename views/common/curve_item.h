@@ -1,11 +1,12 @@
 #pragma once
 
-// The item that draws one result curve into a plot. It holds the curve's shared samples and
-// never copies them. On screen it paints, per device pixel column, the first, lowest, highest
-// and last value that falls into the column (computed once per zoom level), so a curve of
-// 100000 intervals repaints in time proportional to the width it covers; zoomed in far enough
-// to show single samples it paints them exactly. Exports (and any painting without a widget)
-// get the full path.
+// The item that draws one result curve into a plot. It shares the curve's samples and never
+// copies them; it holds their values only while it reads them (its extent, the columns of a new
+// zoom level, an exact or exported path), so a plot of thousands of curves keeps only pixels. On
+// screen it paints, per device pixel column, the first, lowest, highest and last value that falls
+// into the column (computed once per zoom level), so a curve of 100000 intervals repaints in time
+// proportional to the width it covers; zoomed in far enough to show single samples it paints them
+// exactly. Exports (and any painting without a widget) get the full path.
 
 #include "views/common/curve_samples.h"
 
@@ -52,6 +53,7 @@ public:
     // The whole curve as exports draw it.
     QPainterPath path() const;
 
+    // The samples, their values let go outside reads.
     const CurveSamples& samples() const { return samples_; }
     const PlotMapping& mapping() const { return mapping_; }
     CurveDrawing drawing() const { return drawing_; }
@@ -84,13 +86,26 @@ private:
     void buildColumns(double scale) const;
     void paintColumns(QPainter* painter, double left, double right) const;
 
-    CurveSamples samples_;
+    // Holds the values for as long as it lives.
+    class Reading {
+    public:
+        explicit Reading(CurveSamples& samples) : samples_(samples) { samples_.hold(); }
+        ~Reading() { samples_.letGo(); }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        CurveSamples& samples_;
+    };
+
+    mutable CurveSamples samples_;
     PlotMapping mapping_;
     CurveDrawing drawing_;
     bool drawable_ = false;
-    bool ordered_ = true;    // element x positions never decrease
-    bool hasExtent_ = false; // some element is drawn
-    QRectF extent_;          // of the drawn geometry, without the pen
+    std::size_t elementCount_ = 0; // counted while the values were held
+    bool ordered_ = true;          // element x positions never decrease
+    bool hasExtent_ = false;       // some element is drawn
+    QRectF extent_;                // of the drawn geometry, without the pen
 
     // Per device pixel column at scale columnScale_: column c covers scene x from c / scale.
     mutable double columnScale_ = 0.0;

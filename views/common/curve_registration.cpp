@@ -4,7 +4,7 @@
 
 bool CurveRegistration::hasIntervalGrid() const {
     if (intervalGrid_ < 0) {
-        intervalGrid_ = hasIntervalBoundaries(samples) ? 1 : 0;
+        intervalGrid_ = hasIntervalBoundaries(samples.held()) ? 1 : 0;
     }
     return intervalGrid_ == 1;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
-// The samples of one drawn curve as the views hold them: read-only views into the curve list
-// the results keep for the run, held alive by a handle on that list, so that every item and
-// registration drawn from a curve shares its samples and none copies them.
+// The samples of one drawn curve as the views hold them: read-only views into the values of the
+// curve list the results keep for the run, so that every item and registration drawn from a
+// curve shares its samples and none copies them. The values are held while the samples hold
+// them; a view that keeps many curves lets their values go once it has drawn what it needs,
+// and holds them again when it reads them, so that the values of curves only shown as drawn
+// pixels can be given back. Times and boundaries are the run's time grid and always at hand.
 
 #include "results/curve_model.h"
 
@@ -22,6 +25,18 @@ struct CurveSamples {
     std::span<const double> boundaries;
     TemporalType temporalType = TemporalTypes::UnspecifiedSample;
     SharedCurveList owner; // keeps the storage of the views above alive
+    SeriesValues valueSeries;
+    SeriesHold heldTimes;
+    SeriesHold heldValues;
+    SeriesHold heldBoundaries;
+
+    // Holds the values again (computing them when they were given back) and points `values` at
+    // them; letGo empties `values` and lets them be given back.
+    void hold();
+    void letGo();
+    bool holding() const { return values.data() != nullptr || valueSeries.empty(); }
+    // A copy that holds the values.
+    CurveSamples held() const;
 };
 
 // A list of curves of the caller's own, shared from here on.

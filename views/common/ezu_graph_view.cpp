@@ -136,7 +136,12 @@ void showFullScreenInspection(EzuGraphView* view) {
 
 } // namespace
 
-QString hoverReadoutLine(const CurveRegistration& curve, double t) {
+QString hoverReadoutLine(const CurveRegistration& registration, double t) {
+    if (isIntervalType(registration.temporalType())) {
+        registration.hasIntervalGrid(); // checked once, on the registration itself
+    }
+    CurveRegistration curve = registration; // holds the values while it reads them
+    curve.samples.hold();
     const TemporalType type = curve.temporalType();
     if (isIntervalType(type)) {
         return intervalLine(curve, t);

@@ -68,7 +68,7 @@ bool writeCurveRows(QIODevice& device, const std::vector<CurveRegistration>& cur
     std::ostream out(&buffer);
     out << kCurveCsvHeader;
     for (const CurveRegistration& curve : curves) {
-        if (!writeCurveCsv(out, curve.samples)) {
+        if (!writeCurveCsv(out, curve.samples.held())) {
             return false;
         }
     }
@@ -173,7 +173,7 @@ bool saveCurveCsv(QGraphicsView* view, const std::vector<CurveRegistration>& cur
                   const QString& path) {
     // Every curve is checked before the file is touched, so a refusal writes nothing.
     for (const CurveRegistration& curve : curves) {
-        if (!curveCsvConsistent(curve.samples)) {
+        if (!curveCsvConsistent(curve.samples.held())) {
             warn(view, QStringLiteral("Invalid temporal metadata for: ") + curve.name);
             return false;
         }

@@ -91,6 +91,7 @@ EzuCurveItem* PlotPanel::drawCurve(const CurveSamples& samples, const QString& n
     registration.timeSpan = mapping_.timeSpan;
     registration.name = name;
     registration.samples = samples;
+    registration.samples.letGo(); // read again when hovered or exported
     registration.curveItem = item;
     registration.legendItem = legend;
     view_->addRegistration(std::move(registration));
