@@ -1,11 +1,18 @@
 #include "app/main_window.h"
 
 #include "bench/synthetic_results.h"
+#include "dialogs/line_dialog.h"
 #include "dialogs/resource_dialog.h"
+#include "dialogs/time_series_editor.h"
 #include "engine/configuration_state.h"
 #include "gui_support/gui_test_support.h"
+#include "results/provider_economics.h"
 #include "views/graph_test_support.h"
+#include "views/provider_economics_selector.h"
+#include "views/results_graph_window.h"
 #include "views/stability_heatmap.h"
+#include "views/tlsf_line_selection_dialog.h"
+#include "widgets/sample_table.h"
 #include "widgets/theme.h"
 #include "widgets/theme_aware_style.h"
 
@@ -20,14 +27,19 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -133,6 +145,67 @@ TEST_P(WindowSizesTest, EveryWindowOpensWithinTheSmallestScreen) {
         EXPECT_TRUE(QRect(QPoint(), kScreen).contains(QRect(QPoint(), size)))
             << fitText(path.join(" > "), size);
     }
+}
+
+// The windows that other windows open.
+TEST_P(WindowSizesTest, WindowsOpenedFromOtherWindowsFitToo) {
+    fillSyntheticRun({4, 2, 48, 0.5});
+    Window window;
+    const auto check = [](const char* name, const std::function<void()>& command,
+                          std::vector<DialogScript::Step> before = {}) {
+        QSize size;
+        DialogScript script;
+        for (DialogScript::Step& step : before) {
+            script.then(std::move(step));
+        }
+        script.then([&size](QWidget* dialog) {
+            size = openedSize(dialog);
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        script.run(command);
+        EXPECT_TRUE(script.allStepsDone()) << name;
+        EXPECT_TRUE(QRect(QPoint(), kScreen).contains(QRect(QPoint(), size)))
+            << fitText(QString::fromLatin1(name), size);
+    };
+    LineRecord line = defaultNewLine();
+    check("Line", [&line] { editLineDialog(nullptr, line, true); });
+    QTableWidget* table = makeSampleTable(QStringLiteral("Demand [kW]"), 280);
+    appendTimeValueRow(table, 0.0, 1.0);
+    appendTimeValueRow(table, 24.0, 2.0);
+    check("Time series editor", [table] { timeSeriesEditorDialog(nullptr, table, 5.0); });
+    delete table;
+    QSet<QString> selected;
+    check("TLSF directions", [&selected] {
+        tlsfLineSelectionDialog(nullptr, {QStringLiteral("HUB1 to HUB2")}, selected);
+    });
+    // The auditor's "Graphs and PDF..." opens the audit graphs over it.
+    const auto openAuditGraphs = [](QWidget* auditor) {
+        for (QPushButton* button : auditor->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Graphs and PDF...")) {
+                button->click();
+            }
+        }
+        static_cast<QDialog*>(auditor)->reject();
+    };
+    check("Energy audit graphs",
+          [&window] {
+              entry(window, {"Tools", "Energy Balance and Conservation Auditor..."})->trigger();
+          },
+          {openAuditGraphs});
+
+    showProviderEconomicsGraphs(false);
+    ProviderEconomicsSelector* selector = providerEconomicsSelector();
+    ASSERT_NE(selector, nullptr);
+    EXPECT_TRUE(QRect(QPoint(), kScreen).contains(QRect(QPoint(), openedSize(selector))))
+        << fitText("Provider economics selection", openedSize(selector));
+    selector->selectAllButton()->click();
+    selector->showButton()->click();
+    ASSERT_FALSE(resultsGraphWindows().isEmpty());
+    ResultsGraphWindow* graphs = resultsGraphWindows().first();
+    EXPECT_TRUE(QRect(QPoint(), kScreen).contains(QRect(QPoint(), openedSize(graphs))))
+        << fitText("Provider economics graphs", openedSize(graphs));
+    closeResultsGraphWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Whether a field belongs to the sample section: the table and the fields that fill it.
