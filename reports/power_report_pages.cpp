@@ -1,5 +1,6 @@
 #include "reports/power_report_pages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -8,6 +9,10 @@ constexpr double kLowerMargin = 42.0;
 constexpr double kTextX = 36.0;
 constexpr std::size_t kHeadingLength = 102;
 constexpr std::size_t kBodyLength = 137;
+constexpr double kBodySize = 7.3;
+// A body baseline lies at least this far below a table border above it: its capitals (5.3 pt)
+// then stay 2 pt clear of the border.
+constexpr double kBelowTableBorder = kBodySize;
 // The version tag of the page header.
 constexpr const char* kVersionTag = " / report sp"
                                     "ec v1.20   |   Page ";
@@ -30,7 +35,7 @@ std::size_t bodyPieceEnd(std::string_view line, std::size_t start) {
     if (blank != std::string_view::npos && content != std::string_view::npos && blank > content) {
         return blank;
     }
-    return limit;
+    return utf8PieceEnd(line, start, limit);
 }
 
 } // namespace
@@ -47,6 +52,7 @@ void startPowerReportPage(PowerReportLayout& layout) {
     layout.textPage.clear();
     layout.textPageNumber += 1;
     layout.textY = 770.0;
+    layout.tableBottom = std::numeric_limits<double>::infinity();
     if (layout.countOnly) {
         return;
     }
@@ -66,17 +72,19 @@ void writePowerReportLine(PowerReportLayout& layout, std::string_view line, bool
         breakPageBelow(layout, 23.0);
         layout.textY -= 7.0;
         if (!layout.countOnly) {
-            pdfShowText(layout.textPage, kTextX, layout.textY, 9, line.substr(0, kHeadingLength));
+            pdfShowText(layout.textPage, kTextX, layout.textY, 9,
+                        line.substr(0, utf8PieceEnd(line, 0, kHeadingLength)));
         }
         layout.textY -= 17.0;
         return;
     }
+    layout.textY = std::min(layout.textY, layout.tableBottom - kBelowTableBorder);
     std::size_t start = 0;
     do {
         const std::size_t end = bodyPieceEnd(line, start);
         breakPageBelow(layout, 12.0);
         if (!layout.countOnly) {
-            pdfShowText(layout.textPage, kTextX, layout.textY, 7.3,
+            pdfShowText(layout.textPage, kTextX, layout.textY, kBodySize,
                         line.substr(start, end - start));
         }
         layout.textY -= 12.0;

@@ -55,12 +55,13 @@ public:
         : layout_(layout), mode_(static_cast<TableMode>(from.tableMode)),
           columnCount_(from.tableColumns) {
         layout.textY = from.y;
+        layout.tableBottom = from.tableBottom;
         layout.textPageNumber = from.pageNumber;
     }
 
     TextLayoutResume resumeAt(std::size_t offset) const {
-        return {offset, layout_.textY, layout_.textPageNumber, static_cast<int>(mode_),
-                columnCount_};
+        return {offset,       layout_.textY,      layout_.textPageNumber, static_cast<int>(mode_),
+                columnCount_, layout_.tableBottom};
     }
 
     void classify(std::string_view raw) {

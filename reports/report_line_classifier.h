@@ -8,6 +8,7 @@
 #include "reports/power_report_pages.h"
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct TextLayoutResume {
     int pageNumber = 0;
     int tableMode = 0;
     std::size_t tableColumns = 0;
+    double tableBottom = std::numeric_limits<double>::infinity(); // of the last ruled row
 };
 
 // Lays out the whole text like layoutPowerReportText and returns a resume point at the first
