@@ -6,6 +6,7 @@
 #include "views/common/number_box.h"
 #include "widgets/number_text.h"
 #include "widgets/read_only_table_model.h"
+#include "widgets/work_progress.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -130,11 +131,15 @@ void showAuditedRows(EconomicAuditorState& state, std::shared_ptr<const Economic
     refreshEconomicBalanceAuditor(state);
 }
 
-// The audit of a large run once the window shows: what the rows are computed from on this
-// thread (it reads the result store), the pass over every interval on a worker; the dialog is
-// modal, so nothing changes the recorded results meanwhile.
+// The audit of a large run once the window shows: what the rows are computed from under the
+// progress dialog (it reads the result store while nothing else does), the pass over every
+// interval on a worker; the dialog is modal, so nothing changes the recorded results meanwhile.
 void startAuditing(EconomicAuditorState& state) {
-    std::shared_ptr<const EconomicAuditInputs> inputs = readEconomicAuditInputs();
+    // Reading the inputs derives the run's economics the first time: beside the event loop too.
+    std::shared_ptr<const EconomicAuditInputs> inputs;
+    runUnderProgress(state.dialog, state.dialog->windowTitle(),
+                     QStringLiteral("Reading the run's economics"),
+                     [&inputs] { inputs = readEconomicAuditInputs(); });
     state.worker = std::async(std::launch::async, [inputs, &state] {
         return auditRecordedEconomics(inputs, &state.stop);
     });

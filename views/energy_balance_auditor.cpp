@@ -6,6 +6,7 @@
 #include "views/common/number_box.h"
 #include "widgets/number_text.h"
 #include "widgets/read_only_table_model.h"
+#include "widgets/work_progress.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -286,7 +287,12 @@ std::shared_ptr<const EnergyAuditRows> energyAuditRowsOf(std::vector<EnergyAudit
 }
 
 void energyBalanceAuditor(QWidget* parent) {
-    showEnergyBalanceAuditor(parent, recordedEnergyAudit(), ezuHubCount());
+    // The first audit after a large run reads every interval: beside the event loop.
+    std::shared_ptr<const EnergyAuditRows> rows;
+    runUnderProgress(parent, QStringLiteral("Energy Balance and Conservation Auditor"),
+                     QStringLiteral("Auditing every interval of the run"),
+                     [&rows] { rows = recordedEnergyAudit(); });
+    showEnergyBalanceAuditor(parent, std::move(rows), ezuHubCount());
 }
 
 void showEnergyBalanceAuditor(QWidget* parent, std::vector<EnergyAuditRow> rows, int hubCount) {
