@@ -131,16 +131,17 @@ void BM_StabilityReportCommand(benchmark::State& state) {
     for (auto _ : state) {
         const BenchWorkspace workspace;
         clearDerivedResults();
-        bool saved = false;
+        QString said;
         measureCommand(
             state, [] { showStabilityReport(nullptr); },
             [&](QWidget* dialog) {
+                said += summaryOf(dialog);
                 for (const QPlainTextEdit* text : dialog->findChildren<QPlainTextEdit*>()) {
-                    saved = saved || text->toPlainText().contains("Stability PDF saved to ");
+                    said += text->toPlainText();
                 }
             });
-        if (!saved) {
-            state.SkipWithError("the report was not saved");
+        if (!said.contains("Stability PDF saved to ")) {
+            state.SkipWithError(said.toStdString().c_str());
         }
     }
 }
