@@ -122,8 +122,19 @@ void refreshEnergyAuditSummary(EnergyAuditorState& state) {
         return;
     }
     const int scope = currentScope(state);
-    state.summary->setText(energyAuditSummaryText(
-        state.rows->figures(scope), state.rows->violations(scope, state.tolerance->value())));
+    const double tolerance = state.tolerance->value();
+    // The figures read every row of a large run: beside the event loop. The summary of the
+    // opening is made before the dialog shows, its progress over the window it opens from.
+    QWidget* window = state.dialog;
+    EnergyAuditFigures figures;
+    EnergyAuditViolations violations;
+    runUnderProgress(window->isVisible() ? window : window->parentWidget(),
+                     QStringLiteral("Energy Balance and Conservation Auditor"),
+                     QStringLiteral("Summing up the residuals of every interval"), [&] {
+                         figures = state.rows->figures(scope);
+                         violations = state.rows->violations(scope, tolerance);
+                     });
+    state.summary->setText(energyAuditSummaryText(figures, violations));
 }
 
 // Table and summary for the current scope.

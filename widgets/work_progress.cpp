@@ -30,6 +30,8 @@ constexpr qint64 kShowAfter = 400;
 // The dialog shows progress at most this often (ms), and events run as often while work on
 // this thread calls update(): a user reads no faster, and drawing costs time.
 constexpr qint64 kUpdatePeriod = 50;
+// ms between looks at whether work on a worker has ended
+constexpr qint64 kDonePeriod = 5;
 constexpr int kBarSteps = 1000;
 constexpr int kMinimumWidth = 460;
 
@@ -261,13 +263,19 @@ void WorkProgress::runUntilDone(const std::function<void()>& work,
     show(status());
     QEventLoop loop;
     QTimer tick;
-    tick.setInterval(static_cast<int>(kUpdatePeriod));
+    // The end is looked for often, so that short work returns at once; the status is shown
+    // every update period.
+    tick.setInterval(static_cast<int>(kDonePeriod));
+    qint64 shown = clock_.elapsed();
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         if (done) {
             loop.quit();
             return;
         }
-        show(status());
+        if (clock_.elapsed() - shown >= kUpdatePeriod) {
+            shown = clock_.elapsed();
+            show(status());
+        }
     });
     tick.start();
     if (!done) {

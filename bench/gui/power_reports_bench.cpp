@@ -15,6 +15,7 @@
 #include "bench/bench_workspace.h"
 #include "bench/gui/event_loop_stall.h"
 #include "bench/gui/gui_bench_support.h"
+#include "bench/session_hooks.h"
 #include "engine/configuration_state.h"
 #include "results/result_store.h"
 
@@ -128,6 +129,7 @@ void BM_GenerateAllPowerStopped(benchmark::State& state) {
 
 void BM_StabilityReportCommand(benchmark::State& state) {
     useLargestRun(state);
+    installSessionHooks();
     for (auto _ : state) {
         const BenchWorkspace workspace;
         clearDerivedResults();
