@@ -97,7 +97,7 @@ void refreshMainWindowStatus(QWidget* widget) {
 
 Window::Window() {
     setWindowTitle(QStringLiteral("v2.6.01_demo"));
-    resize(1150, 780);
+    resize(withinSmallestScreen({1150, 780}));
     setMinimumSize(760, 480);
     installMessageBoxNotifier(this);
     installStatusRefresh(refreshMainWindowStatus);

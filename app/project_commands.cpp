@@ -1,6 +1,7 @@
 #include "app/project_commands.h"
 
 #include "engine/engine_interface.h"
+#include "widgets/kept_text.h"
 #include "widgets/save_target.h"
 #include "widgets/status_refresh.h"
 
@@ -67,14 +68,15 @@ void saveConfigurationDialog(QWidget* window, bool saveAs) {
         }
     }
     bool accepted = false;
-    const QString notes = QInputDialog::getMultiLineText(
-        window, QStringLiteral("Scenario Notes"), QStringLiteral("Notes:"),
-        fromEngineText(ezuScenarioNotes()), &accepted);
+    const std::string storedNotes = ezuScenarioNotes();
+    const QString notes = QInputDialog::getMultiLineText(window, QStringLiteral("Scenario Notes"),
+                                                         QStringLiteral("Notes:"),
+                                                         fromEngineText(storedNotes), &accepted);
     if (!accepted) {
         return;
     }
     std::string error;
-    if (!ezuSaveProject(toEngineText(path), toEngineText(notes), error)) {
+    if (!ezuSaveProject(toEngineText(path), keptOrEditedText(notes, storedNotes), error)) {
         QMessageBox::critical(window, QStringLiteral("Save failed"), fromEngineText(error));
         return;
     }

@@ -1,5 +1,7 @@
 #include "app/workspace.h"
 
+#include "reports/report_files.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -87,6 +89,8 @@ bool activateWorkspace(const QString& path, QString& error) {
     }
     if (newLock) {
         g_workspaceLock = std::move(newLock);
+        // A save or report of an earlier session that was killed left its temporary here.
+        removeAbandonedWorkspaceTemporaries(canonical.toStdString());
     }
     g_workspaceCanonicalPath = canonical;
     return true;

@@ -3,6 +3,7 @@
 #include "engine/engine_interface.h"
 #include "widgets/dialog_frame.h"
 #include "widgets/engine_commit.h"
+#include "widgets/kept_text.h"
 #include "widgets/number_text.h"
 #include "widgets/theme.h"
 
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <cmath>
 
 namespace {
 
@@ -33,14 +36,17 @@ void acceptExternalProvider(QDialog* dialog, int hub, const ExternalProviderFiel
     const ParsedNumber tariff = parseNumber(fields.tariff->text());
     const ParsedNumber capacity = parseNumber(fields.lineCapacity->text());
     const ParsedNumber length = parseNumber(fields.lineLength->text());
-    if (!pmax.ok || !tariff.ok || !capacity.ok || !length.ok) {
+    // "nan" and "inf" read as numbers, and the rule check passes over a disabled provider:
+    // a value that is not finite counts as no number at all.
+    const auto finite = [](const ParsedNumber& n) { return n.ok && std::isfinite(n.value); };
+    if (!finite(pmax) || !finite(tariff) || !finite(capacity) || !finite(length)) {
         QMessageBox::warning(dialog, QStringLiteral("Invalid settings"), numbersMessage);
         return;
     }
     ExternalProviderRecord record = ezuExternalProvider(hub);
     record.enabled = fields.enabled->isChecked();
     record.fixedAtPmax = fields.fixedAtPmax->isChecked();
-    record.description = fields.description->text().toStdString();
+    record.description = keptOrEditedText(fields.description->text(), record.description);
     record.pmax = pmax.value;
     record.tariff = tariff.value;
     record.lineCapacity = capacity.value;

@@ -2,6 +2,7 @@
 
 #include "dialogs/time_series_editor.h"
 #include "widgets/dialog_frame.h"
+#include "widgets/kept_text.h"
 #include "widgets/number_text.h"
 #include "widgets/sample_table.h"
 #include "widgets/theme.h"
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,6 +73,8 @@ public:
 private:
     void buildForm(QFormLayout* form);
     QWidget* buildSampleSection();
+    // The power limit field as a number, when it holds a finite one of at least 0.
+    std::optional<double> powerLimit() const;
     void openGraphicalEditor();
     void fillResourceTimeGrid();
     void acceptResourceDialog();
@@ -94,7 +98,8 @@ private:
 ResourceDialog::ResourceDialog(QWidget* parent, ResourceView& record, int kind)
     : dialog(parent), record(record), kind(kind) {
     dialog.setWindowTitle(windowTitleFor(kind));
-    dialog.resize(850, 720);
+    // Tall enough for every B_Storage field, "Charging mode" the last, without scrolling.
+    dialog.resize(850, 760);
     auto* layout = makeDialogColumn(&dialog);
     layout->addWidget(makeSectionTitle(windowTitleFor(kind)));
 
@@ -197,7 +202,9 @@ QWidget* ResourceDialog::buildSampleSection() {
     layout->addWidget(table);
 
     auto* grid = new QHBoxLayout;
-    endField = new QLineEdit(QStringLiteral("23"));
+    // A profile repeats with the time of its last sample: a daily grid ends at 24 h (a grid
+    // ending at 23 h would repeat every 23 hours).
+    endField = new QLineEdit(QStringLiteral("24"));
     endField->setToolTip(QStringLiteral("Last time on the generated grid [h]"));
     stepField = new QLineEdit(QStringLiteral("1"));
     stepField->setToolTip(QStringLiteral("Interval between samples [h]"));
@@ -232,17 +239,29 @@ QWidget* ResourceDialog::buildSampleSection() {
     return sampleSection;
 }
 
-void ResourceDialog::openGraphicalEditor() {
+std::optional<double> ResourceDialog::powerLimit() const {
     const ParsedNumber limit = parseNumber(bindings.front().field->text());
     if (!limit.ok || !std::isfinite(limit.value) || limit.value < 0.0) {
+        return std::nullopt;
+    }
+    return limit.value;
+}
+
+void ResourceDialog::openGraphicalEditor() {
+    const std::optional<double> limit = powerLimit();
+    if (!limit) {
         warn(QStringLiteral("Power limit"), QStringLiteral("Enter a valid power limit first."));
         return;
     }
-    timeSeriesEditorDialog(&dialog, table, limit.value);
+    timeSeriesEditorDialog(&dialog, table, *limit);
 }
 
 void ResourceDialog::fillResourceTimeGrid() {
-    fillTimeGridFromFields(&dialog, table, endField, stepField, profileTimeGrid(),
+    // New rows start at the power limit typed in the dialog: empty cells would leave the
+    // graphical editor nothing to drag.
+    const std::optional<double> limit = powerLimit();
+    fillTimeGridFromFields(&dialog, table, endField, stepField,
+                           profileTimeGrid(limit ? shortestNumberText(*limit) : QString()),
                            {QStringLiteral("Time grid"),
                             QStringLiteral("Enter valid end and step (maximum 10000 samples)."),
                             QStringLiteral("Time grid"),
@@ -271,14 +290,15 @@ void ResourceDialog::acceptResourceDialog() {
         return;
     }
     const QString id = idField->text().trimmed();
-    const QByteArray description = descriptionField->text().toUtf8();
+    const std::string description = keptOrEditedText(descriptionField->text(), record.description);
     if (id.isEmpty() || description.size() > kMaxDescriptionBytes) {
         warn(QStringLiteral("Resource"),
              QStringLiteral("Enter an ID and a description of at most 80 bytes."));
         return;
     }
-    record.id = id.toStdString();
-    record.description = description.toStdString();
+    // An ID left as it was keeps its bytes, blanks included.
+    record.id = idField->text() == QString::fromStdString(record.id) ? record.id : id.toStdString();
+    record.description = description;
     // A stored mode outside the six choices leaves the combo empty; keep it as it was.
     if (modeCombo->currentIndex() >= 0) {
         record.chargingMode = modeCombo->currentIndex();

@@ -1,5 +1,7 @@
 #include "engine/file_replacement.h"
 
+#include "engine/replacement_temporaries.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -29,9 +31,7 @@ fs::path replacementTarget(const std::string& path) {
     return fs::path(path);
 }
 
-// Only a regular file that its owner may write is replaced; the mode bits decide, so the
-// superuser, whom permissions do not stop, is refused as well.
-bool isReplaceable(const fs::path& target, const std::string& path, std::string& error) {
+bool isReplaceableTarget(const fs::path& target, const std::string& path, std::string& error) {
     struct stat existing {};
     if (stat(target.c_str(), &existing) != 0) {
         return true; // nothing there yet, or the folder's own failure follows
@@ -80,10 +80,9 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target) {
         static unsigned counter = 0;
-        const std::string stem =
-            "." + target.filename().string() + ".tmp-" + std::to_string(getpid());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = target.parent_path() / (stem + "-" + std::to_string(++counter));
+            path_ = target.parent_path() /
+                    replacementTemporaryName(target.filename().string(), ++counter);
             fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0 || errno != EEXIST) {
                 break;
@@ -223,12 +222,18 @@ void ReplacementFile::startWriteBack() {
     writtenBack_ = written_;
 }
 
+bool checkReplaceable(const std::string& path, std::string& error) {
+    return isReplaceableTarget(replacementTarget(path), path, error);
+}
+
 bool replaceFileWith(const std::string& path, const std::function<bool(ReplacementFile&)>& produce,
                      std::string& error) {
     const fs::path target = replacementTarget(path);
-    if (!isReplaceable(target, path, error)) {
+    if (!isReplaceableTarget(target, path, error)) {
         return false;
     }
+    // What an earlier save that was killed left in this folder goes first.
+    removeAbandonedTemporaries(target.parent_path());
     const FileSizeSignalIgnored noSignal;
     TemporaryFile temporary(target);
     if (temporary.fd() < 0) {

@@ -34,13 +34,19 @@ private:
     int failedErrno_ = 0;
 };
 
+// Whether a save may replace what `path` names (a symbolic link stands for the file it points
+// to): nothing yet, or a regular file whose mode gives its owner write permission. The mode bits
+// decide, so the superuser, whom permissions do not stop, is refused a read-only file as well.
+// Otherwise false, with "The path names a folder: ", "Not a regular file: " or "The file is
+// read-only: " and the path in `error`. Every save of the program asks this before it writes.
+bool checkReplaceable(const std::string& path, std::string& error);
+
 // Creates a new file beside `path`, lets `produce` write its bytes, flushes it to disk, closes
 // it and renames it over `path`; a replaced file keeps its owner, group and permissions where
-// the system allows. An existing target that is not a regular file, or whose mode gives its
-// owner no write permission, is refused. When `produce` returns false or any step fails (a
-// file size limit included), the new file is removed, the old file and the folder are left as
-// they were, and the result is false (with the reason in `error` unless `produce` gave up of
-// its own).
+// the system allows. A target that checkReplaceable refuses is left alone. When `produce` returns
+// false or any step fails (a file size limit included), the new file is removed, the old file and
+// the folder are left as they were, and the result is false (with the reason in `error` unless
+// `produce` gave up of its own).
 bool replaceFileWith(const std::string& path, const std::function<bool(ReplacementFile&)>& produce,
                      std::string& error);
 

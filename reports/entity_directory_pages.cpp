@@ -33,12 +33,14 @@ void writeEntityDirectoryEntry(PowerReportLayout& layout, EntityDirectoryPages& 
     directory.y -= 13.0;
     const std::string_view text =
         description.empty() ? std::string_view("(no description configured)") : description;
-    for (std::size_t start = 0; start < text.size(); start += kDescriptionPiece) {
+    for (std::size_t start = 0; start < text.size();) {
         if (directory.y < 65.0) {
             startEntityDirectoryPage(layout, directory);
         }
-        pdfShowText(directory.page, 54, directory.y, 7, text.substr(start, kDescriptionPiece));
+        const std::size_t end = utf8PieceEnd(text, start, start + kDescriptionPiece);
+        pdfShowText(directory.page, 54, directory.y, 7, text.substr(start, end - start));
         directory.y -= 12.0;
+        start = end;
     }
     directory.y -= 7.0;
 }

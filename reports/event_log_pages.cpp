@@ -22,7 +22,7 @@ std::size_t messagePieceEnd(const std::string& text, std::size_t start) {
     if (blank != std::string::npos && blank > start + kMinBreakDepth) {
         return blank;
     }
-    return end;
+    return utf8PieceEnd(text, start, end);
 }
 
 } // namespace

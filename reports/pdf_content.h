@@ -13,9 +13,22 @@ using PdfPage = std::string;
 // The pages of one document in reading order.
 using PdfPageList = std::vector<PdfPage>;
 
-// The text made safe for a PDF literal string: "(", ")" and "\" get a backslash, a tab becomes
-// a blank, other control bytes vanish, bytes above 127 become "?" each.
+// The UTF-8 text made safe for a PDF literal string in WinAnsiEncoding: "(", ")" and "\" get a
+// backslash, a tab becomes a blank, other control bytes vanish, a character that the encoding
+// holds (Latin-1, and the quotes, dashes, euro sign and others of 0x80 to 0x9F) becomes its byte,
+// and one that it lacks becomes one "?", as does each malformed sequence (a byte that starts
+// none, or the beginning of one cut short). ASCII text is written as it is.
 std::string pdfEscapeText(std::string_view text);
+
+// Whether escaped page content shows a byte that reads otherwise in Helvetica's own (standard)
+// encoding than in WinAnsiEncoding: the apostrophe and the grave accent, which it shows as
+// curly quotes, and every byte above 127. A page without them looks the same in both.
+bool needsWinAnsiEncoding(std::string_view content);
+
+// Where a piece of `text` from `start` that a byte count would end at `end` ends without
+// splitting a UTF-8 character: `end`, or the start of the character it falls inside when that
+// lies after `start`.
+std::size_t utf8PieceEnd(std::string_view text, std::size_t start, std::size_t end);
 
 // Bytes of a font with its own encoding (WinAnsi, Symbol) made safe for a PDF literal string:
 // "(", ")" and "\" get a backslash, bytes outside printable ASCII become octal escapes.

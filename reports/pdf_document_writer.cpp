@@ -1,6 +1,7 @@
 #include "reports/pdf_document_writer.h"
 
 #include "engine/file_replacement.h"
+#include "reports/pdf_content.h"
 #include "reports/pdf_object_writer.h"
 
 #include <filesystem>
@@ -43,12 +44,33 @@ PdfPage frameSuffix(std::size_t index, std::size_t pageCount) {
     return suffix;
 }
 
+constexpr std::string_view kStandardFont = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+constexpr std::string_view kWinAnsiFont =
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+
+// Font object 3 is Helvetica in its own encoding, in which every page of ASCII text without
+// apostrophes reads as it should. A page showing an apostrophe or a letter beyond ASCII takes
+// Helvetica in WinAnsiEncoding as its /F1 instead: the object after the last page, written only
+// when a page uses it, so that documents without such text keep every byte.
+struct PageFonts {
+    explicit PageFonts(std::size_t pageCount) : winAnsiFont(std::to_string(6 + 2 * pageCount)) {}
+
+    std::string winAnsiFont; // its object number
+    bool winAnsiUsed = false;
+};
+
 // A page whose content stream is made of the pieces: the stream as object k, the page as k + 1.
-void addPage(PdfObjectWriter& writer, std::initializer_list<std::string_view> content) {
+void addPage(PdfObjectWriter& writer, PageFonts& fonts,
+             std::initializer_list<std::string_view> content) {
+    bool winAnsi = false;
+    for (const std::string_view piece : content) {
+        winAnsi = winAnsi || needsWinAnsiEncoding(piece);
+    }
+    fonts.winAnsiUsed = fonts.winAnsiUsed || winAnsi;
     const std::size_t streamNumber = writer.nextNumber();
     writer.addStream(content);
-    writer.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 "
-               "0 R >> >> /Contents " +
+    writer.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
+               (winAnsi ? fonts.winAnsiFont : std::string("3")) + " 0 R >> >> /Contents " +
                std::to_string(streamNumber) + " 0 R >>");
 }
 
@@ -67,19 +89,26 @@ std::string pageTree(std::size_t contentPageCount) {
 bool writePdfObjects(ReplacementFile& out, const std::string& path, std::size_t pageCount,
                      const PdfPageProducer& produce) {
     PdfObjectWriter writer(out);
+    PageFonts fonts(pageCount);
     writer.add("<< /Type /Catalog /Pages 2 0 R >>");
     writer.add(pageTree(pageCount));
-    writer.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    writer.add(kStandardFont);
     const PdfPage cover = coverContent(path, pageCount);
-    addPage(writer, {cover});
+    addPage(writer, fonts, {cover});
     std::size_t index = 0;
     const bool produced = produce([&](std::string_view page) {
         if (index < pageCount) {
-            addPage(writer, {kFramePrefix, page, frameSuffix(index, pageCount)});
+            addPage(writer, fonts, {kFramePrefix, page, frameSuffix(index, pageCount)});
         }
         ++index;
     });
-    return produced && index == pageCount && writer.finish();
+    if (!produced || index != pageCount) {
+        return false;
+    }
+    if (fonts.winAnsiUsed) {
+        writer.add(kWinAnsiFont);
+    }
+    return writer.finish();
 }
 
 bool isNonEmptyFile(const std::filesystem::path& path) {

@@ -8,7 +8,8 @@
 #include <string>
 
 // Writes a cover page naming the file and the page count, then every page framed (scaled by
-// 0.96, header and footer rules, "Page i / n"), with one Helvetica font as /F1. The file
+// 0.96, header and footer rules, "Page i / n"), with Helvetica as /F1: in WinAnsiEncoding on a
+// page whose texts need it (pdfEscapeText writes them so), else in its own encoding. The file
 // appears complete or not at all; an existing file is replaced only by a complete one. True
 // when the file is in place, not a directory and not empty.
 bool writePdfDocument(const PdfPageList& pages, const std::string& path);

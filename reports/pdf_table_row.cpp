@@ -44,6 +44,8 @@ void wrapTableCell(std::string_view cell, std::size_t width, std::vector<std::st
             const std::size_t blank = cell.rfind(' ', e);
             if (blank != std::string_view::npos && blank > g + width / 2) {
                 e = blank;
+            } else {
+                e = utf8PieceEnd(cell, g, e);
             }
         }
         lines.push_back(cell.substr(g, e - g));
@@ -81,14 +83,15 @@ void drawPdfTable(PowerReportLayout& layout, const ReportCells& cells, bool head
     const double height =
         std::max(static_cast<double>(lineCount) * (size + 3.0) + 8.0, header ? 22.0 : 20.0);
     ensurePowerReportSpace(layout, height + 3.0);
+    const double top = layout.textY;
+    const double bottom = top - height + 4.0;
+    layout.tableBottom = bottom;
     if (layout.countOnly) {
         layout.textY -= height;
         return;
     }
 
     PdfPage& page = layout.textPage;
-    const double top = layout.textY;
-    const double bottom = top - height + 4.0;
     if (header) {
         page += "0.90 0.93 0.96 rg ";
         appendRectangle(page, kTableX, bottom, kTableWidth, height, " re f\n");

@@ -72,7 +72,7 @@ void drawValueGrid(PdfPage& page, double bottom, double top, const ValueRange& r
         const double y = bottom + (top - bottom) * k * 0.25;
         appendPdfSegment(page, kPlotLeft, y, kPlotRight, y);
         pdfShowText(page, 23, y - 3, 7,
-                    formatFixed(range.lo + (range.hi - range.lo) * k * 0.25, decimals));
+                    formatFixed(axisTickValue(range.lo, range.hi, k, 4), decimals));
     }
 }
 

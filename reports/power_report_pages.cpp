@@ -1,5 +1,6 @@
 #include "reports/power_report_pages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -8,6 +9,10 @@ constexpr double kLowerMargin = 42.0;
 constexpr double kTextX = 36.0;
 constexpr std::size_t kHeadingLength = 102;
 constexpr std::size_t kBodyLength = 137;
+constexpr double kBodySize = 7.3;
+// A body baseline lies at least this far below a table border above it: its capitals (5.3 pt)
+// then stay 2 pt clear of the border.
+constexpr double kBelowTableBorder = kBodySize;
 // The version tag of the page header.
 constexpr const char* kVersionTag = " / report sp"
                                     "ec v1.20   |   Page ";
@@ -30,7 +35,7 @@ std::size_t bodyPieceEnd(std::string_view line, std::size_t start) {
     if (blank != std::string_view::npos && content != std::string_view::npos && blank > content) {
         return blank;
     }
-    return limit;
+    return utf8PieceEnd(line, start, limit);
 }
 
 } // namespace
@@ -52,6 +57,7 @@ void startPowerReportPage(PowerReportLayout& layout) {
                 std::string("Report: ") + powerReportFileName(layout.kind) + "   |   App v2.6.01" +
                     kVersionTag + std::to_string(layout.textPageNumber));
     layout.textY = 770.0;
+    layout.tableBottom = std::numeric_limits<double>::infinity();
 }
 
 void ensurePowerReportSpace(PowerReportLayout& layout, double height) {
@@ -62,15 +68,18 @@ void writePowerReportLine(PowerReportLayout& layout, std::string_view line, bool
     if (heading) {
         breakPageBelow(layout, 23.0);
         layout.textY -= 7.0;
-        pdfShowText(layout.textPage, kTextX, layout.textY, 9, line.substr(0, kHeadingLength));
+        pdfShowText(layout.textPage, kTextX, layout.textY, 9,
+                    line.substr(0, utf8PieceEnd(line, 0, kHeadingLength)));
         layout.textY -= 17.0;
         return;
     }
+    layout.textY = std::min(layout.textY, layout.tableBottom - kBelowTableBorder);
     std::size_t start = 0;
     do {
         const std::size_t end = bodyPieceEnd(line, start);
         breakPageBelow(layout, 12.0);
-        pdfShowText(layout.textPage, kTextX, layout.textY, 7.3, line.substr(start, end - start));
+        pdfShowText(layout.textPage, kTextX, layout.textY, kBodySize,
+                    line.substr(start, end - start));
         layout.textY -= 12.0;
         start = end < line.size() ? line.find_first_not_of(' ', end) : std::string_view::npos;
     } while (start != std::string_view::npos);

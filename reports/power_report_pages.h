@@ -7,6 +7,7 @@
 #include "reports/power_report_kind.h"
 
 #include <functional>
+#include <limits>
 #include <string_view>
 
 // Lives for one report. Finished pages go to `pages`, or to `pageSink` when one is set, so a
@@ -21,6 +22,9 @@ struct PowerReportLayout {
     PdfPage textPage;
     double textY = 0.0; // baseline of the next item, pt above the bottom edge
     int textPageNumber = 0;
+    // The lower border of the last table row on the text page (4 pt above the baseline that
+    // follows the row); none on a fresh page.
+    double tableBottom = std::numeric_limits<double>::infinity();
 };
 
 // Hands a finished page on, to the sink or the page list.
@@ -35,7 +39,9 @@ void startPowerReportPage(PowerReportLayout& layout);
 void ensurePowerReportSpace(PowerReportLayout& layout, double height);
 
 // A heading (9 pt, 7 pt above and 17 pt below its baseline, at most 102 characters) or a body
-// line (7.3 pt, 12 pt apart). A body line of more than 137 characters continues on further body
+// line (7.3 pt, 12 pt apart). A body line right under a table row moves down until its
+// baseline lies 7.3 pt below the row's lower border, which would otherwise strike its
+// capitals. A body line of more than 137 characters continues on further body
 // lines, broken at the last blank that keeps a piece within 137 characters (cut where a piece
 // has none); each piece gets its own page-break test.
 void writePowerReportLine(PowerReportLayout& layout, std::string_view line, bool heading);

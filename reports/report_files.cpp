@@ -1,5 +1,7 @@
 #include "reports/report_files.h"
 
+#include "engine/replacement_temporaries.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -59,4 +61,13 @@ std::filesystem::path reportPathKeepingEarlier(const std::filesystem::path& fold
         return plain;
     }
     return unusedPdfPath(folder, stem + "_" + localTimeStamp(false));
+}
+
+void removeAbandonedWorkspaceTemporaries(const std::filesystem::path& workspace) {
+    const std::filesystem::path results = workspace / "Results";
+    for (const std::filesystem::path& folder :
+         {workspace, results, results / "Power" / "Reports", results / "Stability",
+          results / "Simulation_Log"}) {
+        removeAbandonedTemporaries(folder);
+    }
 }

@@ -19,3 +19,7 @@ std::filesystem::path unusedPdfPath(const std::filesystem::path& folder, const s
 // that is taken too (two reports within one second), a counter.
 std::filesystem::path reportPathKeepingEarlier(const std::filesystem::path& folder,
                                                const std::string& stem);
+
+// Removes the temporaries that killed saves left in the workspace and in the folders the
+// reports write into ("Results", its power reports, stability and event-log folders).
+void removeAbandonedWorkspaceTemporaries(const std::filesystem::path& workspace);

@@ -53,8 +53,7 @@ void drawBoundaryChart(PdfPage& page, const SeriesRecord& gsf,
     for (int k = 0; k <= 4; ++k) {
         const double y = kBottom + kHeight * k * 0.25;
         appendSegment(page, kLeft, y, kLeft + kWidth, y);
-        pdfShowText(page, 39, y - 2, 7,
-                    formatFixed(range.lo + (range.hi - range.lo) * k * 0.25, 2));
+        pdfShowText(page, 39, y - 2, 7, formatFixed(axisTickValue(range.lo, range.hi, k, 4), 2));
     }
 
     page += "0.84 0.46 0.16 RG 1 w [4 3] 0 d\n";

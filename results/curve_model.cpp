@@ -284,6 +284,19 @@ void niceAxisRange(double& lo, double& hi) {
     }
 }
 
+double axisTickValue(double lo, double hi, int k, int n) {
+    if (k <= 0 || n <= 0) {
+        return lo;
+    }
+    if (k >= n) {
+        return hi;
+    }
+    const double value = lo + (hi - lo) * k / n;
+    // Rounding leaves a few units in the last place of the ends; a true tick is a fifth or so
+    // of the span away from zero or at zero.
+    return std::fabs(value) <= 1e-9 * std::fabs(hi - lo) ? 0.0 : value;
+}
+
 std::vector<double> cumulativeEnergySeries(std::span<const double> values, double scale) {
     const std::size_t n = std::min(values.size(), g_intervals.size());
     std::vector<double> sums;

@@ -91,6 +91,11 @@ inline SeriesStatistics seriesStatistics(const std::vector<double>& boundaries,
 // Widens [lo, hi] to rounded axis limits.
 void niceAxisRange(double& lo, double& hi);
 
+// The value at tick k of n evenly spaced ticks from lo (k = 0) to hi (k = n): the two ends
+// exactly lo and hi, and 0 where the arithmetic leaves only its rounding error of a zero (a
+// label would read -1.3878e-17 instead of 0).
+double axisTickValue(double lo, double hi, int k, int n);
+
 // Widens [lo, hi] to every finite value; undefined samples are left out.
 void widenToFiniteValues(double& lo, double& hi, std::span<const double> values);
 

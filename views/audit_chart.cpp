@@ -50,9 +50,8 @@ struct ChartMapping {
 void drawGridAndLabels(QPainter& painter, const QRectF& rect, const ChartMapping& m) {
     const QRectF& p = m.plot;
     for (int j = 0; j <= kGridDivisions; ++j) {
-        const double share = static_cast<double>(j) / kGridDivisions;
-        const double t = m.range.xmin + (m.range.xmax - m.range.xmin) * share;
-        const double v = m.range.ymin + (m.range.ymax - m.range.ymin) * share;
+        const double t = axisTickValue(m.range.xmin, m.range.xmax, j, kGridDivisions);
+        const double v = axisTickValue(m.range.ymin, m.range.ymax, j, kGridDivisions);
         const double x = m.x(t);
         const double y = m.y(v);
         painter.setPen(kGridColour);

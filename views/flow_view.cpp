@@ -273,7 +273,8 @@ void buildDialog(FlowViewDialog& flow) {
     buildControls(flow, layout);
     auto* legend =
         new QLabel(QString::fromUtf8(context.economic ? kEconomicLegend : kPowerLegend), dialog);
-    legend->setWordWrap(false);
+    // Unwrapped, the power legend alone made the dialog 1484 px wide.
+    legend->setWordWrap(true);
     layout->addWidget(legend);
     connectPictureControls(context, dialog);
 }

@@ -27,7 +27,11 @@ void saveGraphicalLayout(TopologyEditorState& state) {
     const SaveOutcome outcome =
         saveThroughSaveFile(path, QIODevice::WriteOnly,
                             [&text](QIODevice& file) { return file.write(text) == text.size(); });
-    if (!outcome.saved()) {
+    if (outcome.step == SaveOutcome::OpenFailed) {
+        // A refused target says why, as the project save does.
+        QMessageBox::warning(state.dialog, kLayoutTitle,
+                             QStringLiteral("Could not save layout.\n") + outcome.errorText);
+    } else if (!outcome.saved()) {
         QMessageBox::warning(state.dialog, kLayoutTitle, QStringLiteral("Could not save layout."));
     }
 }

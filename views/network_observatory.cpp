@@ -9,6 +9,7 @@
 #include "views/common/playback_controller.h"
 #include "views/common/ring_positions.h"
 #include "views/common/text_size_delegate.h"
+#include "widgets/theme.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -108,7 +109,7 @@ void buildDialog(ObservatoryDialog& observatory) {
     ObservatoryContext& context = observatory.context;
     QDialog* dialog = observatory.dialog.get();
     dialog->setWindowTitle(QStringLiteral("Dynamic Network Observatory"));
-    dialog->resize(1250, 800);
+    dialog->resize(withinSmallestScreen({1250, 800}));
     context.text = dialog->palette().color(QPalette::WindowText);
     context.base = dialog->palette().color(QPalette::Base);
     auto* layout = new QVBoxLayout(dialog);
@@ -252,9 +253,14 @@ std::unique_ptr<ObservatoryDialog> createObservatory(QWidget* parent, int initia
     }
     renderObservatorySample(context, observatory->slider->value());
     context.scene->setSceneRect(itemsRectWithMargin(context.scene, kFlowSceneMargin));
-    // The view has its size only once the dialog is shown.
+    // The view has its size only once the dialog is shown. The first fit is made while the
+    // unscaled scene still has its scroll bars, which go only once that fit has been laid out:
+    // fitted again then, the picture fills the whole view, as "Fit network" fills it later.
     ObservatoryContext* shared = &context;
-    QTimer::singleShot(0, context.view, [shared] { fitNetwork(*shared); });
+    QTimer::singleShot(0, context.view, [shared] {
+        fitNetwork(*shared);
+        QTimer::singleShot(0, shared->view, [shared] { fitNetwork(*shared); });
+    });
     return observatory;
 }
 

@@ -9,6 +9,7 @@
 #include "views/common/plot_panel.h"
 #include "views/stability_heatmap.h"
 #include "views/tlsf_line_selection_dialog.h"
+#include "widgets/theme.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -152,7 +153,7 @@ void stabilityGraphDialog(QWidget* parent) {
     }
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Stability / Graph Selection"));
-    dialog.resize(1100, 780);
+    dialog.resize(withinSmallestScreen({1100, 780}));
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(12);

@@ -1,5 +1,6 @@
 #include "views/stability_heatmap.h"
 
+#include "results/curve_model.h"
 #include "views/common/ezu_graph_view.h"
 #include "views/common/graph_style.h"
 #include "views/stability_curves.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -58,8 +60,8 @@ void buildHeatmapScene(HeatmapState& state, double warning, double critical) {
         }
     }
     for (int i = 0; i <= 6; ++i) {
-        addText(state, QString::number(i * span / 6, 'g', 5), kBinLeft + 130.0 * i - 12.0,
-                kRowPitch * n + 30.0);
+        addText(state, QString::number(axisTickValue(0.0, span, i, 6), 'g', 5),
+                kBinLeft + 130.0 * i - 12.0, kRowPitch * n + 30.0);
     }
     addText(state, QStringLiteral("Time [h]"), 660.0, kRowPitch * n + 55.0);
     state.scene->setSceneRect(state.scene->itemsBoundingRect().adjusted(-8, -8, 8, 8));
@@ -188,6 +190,11 @@ void heatmapDialog(QWidget* parent, std::vector<HeatmapRow> rows) {
     QObject::connect(state.metricBox, &QComboBox::currentIndexChanged, &dialog, refresh);
 
     refreshHeatmap(state);
+    // The scene is a little wider than the view of a 1100 px dialog: without this its last time
+    // label would sit behind the scroll bar. A long row list may add a vertical scroll bar.
+    state.view->setMinimumWidth(static_cast<int>(std::ceil(state.scene->sceneRect().width())) +
+                                2 * state.view->frameWidth() +
+                                state.view->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     dialog.exec();
 }
 

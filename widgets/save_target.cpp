@@ -1,5 +1,7 @@
 #include "widgets/save_target.h"
 
+#include "engine/file_replacement.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -77,6 +79,12 @@ QString askSaveTarget(QWidget* parent, const SaveTarget& target) {
 
 SaveOutcome saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
                                 const std::function<bool(QIODevice&)>& write) {
+    // A save file would put a regular file in the place of a FIFO or device, and the superuser
+    // would replace a read-only file: the same check as every other save refuses both.
+    std::string refusal;
+    if (!checkReplaceable(path.toStdString(), refusal)) {
+        return {SaveOutcome::OpenFailed, QString::fromStdString(refusal)};
+    }
     QSaveFile file(path);
     if (!file.open(mode | QIODevice::WriteOnly)) {
         return {SaveOutcome::OpenFailed, file.errorString()};

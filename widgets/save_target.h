@@ -35,8 +35,9 @@ struct SaveOutcome {
     bool saved() const { return step == Saved; }
 };
 
-// Opens a save file on `path`, lets `write` fill it through a device in front of it (false
-// means the content is incomplete) and commits it; a failed, short or refused write cancels the
-// save file and leaves `path` as it was.
+// Refuses, as OpenFailed with the reason, what checkReplaceable refuses (a FIFO, a folder, a
+// read-only file). Otherwise opens a save file on `path`, lets `write` fill it through a device in
+// front of it (false means the content is incomplete) and commits it; a failed, short or refused
+// write cancels the save file and leaves `path` as it was.
 SaveOutcome saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
                                 const std::function<bool(QIODevice&)>& write);

@@ -67,6 +67,10 @@ const StyleRule kLightRules[] = {
      "padding: 4px;"},
     {"QComboBox:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled",
      "background: #E1EAF2; color: #526B80;"},
+    // With the padding above, the buttons are left too narrow to draw their arrows.
+    {"QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, "
+     "QDoubleSpinBox::down-button",
+     "width: 18px;"},
     {"QTabWidget::pane", "border: 1px solid #A3B7C9; background: #EFF4F8;"},
     {"QTabBar::tab",
      "background: #D5E1EC; color: #183247; border: 1px solid #A3B7C9; padding: 6px 12px;"},
@@ -165,6 +169,14 @@ void applyFormLayoutStyle(QFormLayout* layout) {
     layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     layout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     layout->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QSize smallestScreenSize() {
+    return {1366, 768};
+}
+
+QSize withinSmallestScreen(QSize size) {
+    return size.boundedTo(smallestScreenSize());
 }
 
 QLabel* makeSectionTitle(const QString& text) {

@@ -2,6 +2,7 @@
 
 // The light and dark appearances of the whole application and the shared dialog metrics.
 
+#include <QSize>
 #include <QString>
 
 class QFormLayout;
@@ -35,3 +36,9 @@ void applyFormLayoutStyle(QFormLayout* layout);
 
 // A new, parentless section title label.
 QLabel* makeSectionTitle(const QString& text);
+
+// The smallest screen every window opens on whole: 1366 x 768.
+QSize smallestScreenSize();
+
+// A window's default size, no larger than the smallest screen.
+QSize withinSmallestScreen(QSize size);

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-TimeGridRules profileTimeGrid() {
-    return {false, QString()};
+TimeGridRules profileTimeGrid(const QString& newValue) {
+    return {false, newValue};
 }
 
 TimeGridRules scheduleTimeGrid() {

@@ -16,8 +16,9 @@ struct TimeGridRules {
     QString newValue;
 };
 
-// The profile grid: products i * step, empty value cells.
-TimeGridRules profileTimeGrid();
+// The profile grid: products i * step; a row without a retained value gets `newValue` (the
+// resource dialog passes its power limit, so that the graphical editor has points to drag).
+TimeGridRules profileTimeGrid(const QString& newValue);
 // The schedule grid: times clamped to End, 100 % where nothing is retained.
 TimeGridRules scheduleTimeGrid();
 

@@ -193,26 +193,7 @@ bool GuideTypesetter::setNote(const MarkdownBlock& block, std::string& error) {
     const double leading = size * kBodyLeading;
     const std::vector<TextLine> lines =
         breakTextLines(body, PageGeometry::textWidth - indent - padding, size);
-    std::size_t next = 0;
-    while (next < lines.size()) {
-        flow_.keepRoom(leading + 2.0 * padding);
-        const std::size_t fit = std::max<std::size_t>(
-            1, static_cast<std::size_t>((flow_.room() - 2.0 * padding) / leading));
-        const std::size_t count = std::min(fit, lines.size() - next);
-        const double height = static_cast<double>(count) * leading + 2.0 * padding;
-        flow_.fillRectangle(PageGeometry::left, flow_.cursor() - height, PageGeometry::textWidth,
-                            height, kNoteBackground);
-        flow_.fillRectangle(PageGeometry::left, flow_.cursor() - height, 2.5, height,
-                            kAccentColour);
-        flow_.moveDown(padding);
-        for (std::size_t i = 0; i < count; ++i) {
-            flow_.drawLine(lines[next + i], PageGeometry::left + indent, size, kTextColour);
-            flow_.moveDown(leading);
-        }
-        flow_.moveDown(padding);
-        next += count;
-    }
-    flow_.moveDown(7.0);
+    setBoxedLines(lines, {size, leading, indent, padding, 1, kNoteBackground, true});
     return true;
 }
 
@@ -242,25 +223,34 @@ bool GuideTypesetter::setCode(const MarkdownBlock& block, std::string& error) {
             start += perLine;
         } while (start < source.size());
     }
+    setBoxedLines(lines, {kCodeSize, kCodeLeading, padding, padding, 2, kCodeBackground, false});
+    return true;
+}
+
+void GuideTypesetter::setBoxedLines(const std::vector<TextLine>& lines, const LineBox& box) {
     std::size_t next = 0;
     while (next < lines.size()) {
-        flow_.keepRoom(kCodeLeading * 2.0 + 2.0 * padding);
+        // A box split by a page break starts again on the next page.
+        flow_.keepRoom(box.leading * box.leastLines + 2.0 * box.padding);
         const std::size_t fit = std::max<std::size_t>(
-            1, static_cast<std::size_t>((flow_.room() - 2.0 * padding) / kCodeLeading));
+            1, static_cast<std::size_t>((flow_.room() - 2.0 * box.padding) / box.leading));
         const std::size_t count = std::min(fit, lines.size() - next);
-        const double height = static_cast<double>(count) * kCodeLeading + 2.0 * padding;
+        const double height = static_cast<double>(count) * box.leading + 2.0 * box.padding;
         flow_.fillRectangle(PageGeometry::left, flow_.cursor() - height, PageGeometry::textWidth,
-                            height, kCodeBackground);
-        flow_.moveDown(padding);
-        for (std::size_t i = 0; i < count; ++i) {
-            flow_.drawLine(lines[next + i], PageGeometry::left + padding, kCodeSize, kTextColour);
-            flow_.moveDown(kCodeLeading);
+                            height, box.background);
+        if (box.accentBar) {
+            flow_.fillRectangle(PageGeometry::left, flow_.cursor() - height, 2.5, height,
+                                kAccentColour);
         }
-        flow_.moveDown(padding);
+        flow_.moveDown(box.padding);
+        for (std::size_t i = 0; i < count; ++i) {
+            flow_.drawLine(lines[next + i], PageGeometry::left + box.indent, box.size, kTextColour);
+            flow_.moveDown(box.leading);
+        }
+        flow_.moveDown(box.padding);
         next += count;
     }
     flow_.moveDown(7.0);
-    return true;
 }
 
 namespace {

@@ -30,6 +30,17 @@ private:
     bool setListItem(const MarkdownBlock& block, std::string& error);
     bool setNote(const MarkdownBlock& block, std::string& error);
     bool setCode(const MarkdownBlock& block, std::string& error);
+    // Lines on a shaded box, split across pages where they do not fit.
+    struct LineBox {
+        double size;
+        double leading;
+        double indent;
+        double padding;
+        double leastLines; // kept together before a page break
+        PageColour background;
+        bool accentBar;
+    };
+    void setBoxedLines(const std::vector<TextLine>& lines, const LineBox& box);
     bool setTable(const MarkdownBlock& block, std::string& error);
     bool words(const std::string& text, PdfStandardFont font, std::vector<TextWord>& out,
                std::string& error) const;

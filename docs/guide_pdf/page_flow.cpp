@@ -2,6 +2,24 @@
 
 #include "reports/pdf_content.h"
 
+#include <initializer_list>
+
+namespace {
+
+// Operands of one content-stream operator, separated by blanks.
+void appendOperands(PdfPage& out, std::initializer_list<double> numbers) {
+    bool first = true;
+    for (const double number : numbers) {
+        if (!first) {
+            out += ' ';
+        }
+        appendPdfNumber(out, number);
+        first = false;
+    }
+}
+
+} // namespace
+
 void PageFlow::startPage(const std::string& runningTitle) {
     pages_.emplace_back();
     runningTitles_.push_back(runningTitle);
@@ -16,11 +34,7 @@ void PageFlow::keepRoom(double height) {
 
 void PageFlow::setColour(const PageColour& colour) {
     PdfPage& out = page();
-    appendPdfNumber(out, colour.r);
-    out += ' ';
-    appendPdfNumber(out, colour.g);
-    out += ' ';
-    appendPdfNumber(out, colour.b);
+    appendOperands(out, {colour.r, colour.g, colour.b});
     out += " rg\n";
 }
 
@@ -40,9 +54,7 @@ void PageFlow::drawLine(const TextLine& line, double x, double size, const PageC
             out += ' ';
             appendPdfNumber(out, size * run.scale);
             out += " Tf ";
-            appendPdfNumber(out, at);
-            out += ' ';
-            appendPdfNumber(out, baseline);
+            appendOperands(out, {at, baseline});
             out += " Td (";
             appendPdfEncodedText(out, run.codes);
             out += ") Tj ET\n";
@@ -72,33 +84,19 @@ void PageFlow::fillRectangle(double x, double y, double width, double height,
                              const PageColour& colour) {
     setColour(colour);
     PdfPage& out = page();
-    appendPdfNumber(out, x);
-    out += ' ';
-    appendPdfNumber(out, y);
-    out += ' ';
-    appendPdfNumber(out, width);
-    out += ' ';
-    appendPdfNumber(out, height);
+    appendOperands(out, {x, y, width, height});
     out += " re f\n";
 }
 
 void PageFlow::strokeLine(double x0, double y0, double x1, double y1, double width,
                           const PageColour& colour) {
     PdfPage& out = page();
-    appendPdfNumber(out, colour.r);
-    out += ' ';
-    appendPdfNumber(out, colour.g);
-    out += ' ';
-    appendPdfNumber(out, colour.b);
+    appendOperands(out, {colour.r, colour.g, colour.b});
     out += " RG ";
     appendPdfNumber(out, width);
     out += " w ";
-    appendPdfNumber(out, x0);
-    out += ' ';
-    appendPdfNumber(out, y0);
+    appendOperands(out, {x0, y0});
     out += " m ";
-    appendPdfNumber(out, x1);
-    out += ' ';
-    appendPdfNumber(out, y1);
+    appendOperands(out, {x1, y1});
     out += " l S\n";
 }

@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, ShowsTheDefaultNetwork) {
     Window window;
     EXPECT_EQ(window.windowTitle(), "v2.6.01_demo");
     EXPECT_EQ(window.minimumSize(), QSize(760, 480));
-    EXPECT_EQ(window.size(), QSize(1150, 780));
+    EXPECT_EQ(window.size(), QSize(1150, 768));
 
     EXPECT_EQ(cardCaptions(window),
               QStringList({"HUBs", "Providers", "Consumers", "B_Storage", "Sinkers",

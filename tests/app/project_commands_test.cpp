@@ -6,6 +6,7 @@
 #include "engine/results_state.h"
 #include "gui_support/gui_test_support.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -108,6 +109,19 @@ TEST_F(ProjectCommandsTest, CapitalSuffixStaysAndCancelledNotesWriteNothing) {
     plain.run([&] { saveConfigurationDialog(&window, false); });
     EXPECT_EQ(plain.titles(), QStringList({"Scenario Notes"}));
     EXPECT_FALSE(QFileInfo::exists(path("PLAN.ORX")));
+}
+
+TEST_F(ProjectCommandsTest, NotesLeftAsTheyWereKeepTheirBytes) {
+    Window window;
+    g_scenarioNotes = "K\xe4ltefall"; // Latin-1 from an older file, not UTF-8
+    DialogScript script;
+    script.then(acceptFileDialog(path("plan.orx")))
+        .then([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); })
+        .then(pressButton(QMessageBox::Ok));
+    script.run([&] { saveConfigurationDialog(&window, false); });
+    EXPECT_EQ(script.titles(), QStringList({"Save Configuration", "Scenario Notes", "EZU"}));
+    EXPECT_EQ(ezuScenarioNotes(), "K\xe4ltefall");
+    EXPECT_TRUE(contents(path("plan.orx")).contains("SCENARIO_NOTES|4BE46C746566616C6C\n"));
 }
 
 TEST_F(ProjectCommandsTest, SaveFailures) {

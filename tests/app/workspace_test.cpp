@@ -76,6 +76,33 @@ TEST_F(WorkspaceTest, ActivationCreatesResultsLocksAndChangesDirectory) {
     EXPECT_FALSE(lockIsFree(ws));
 }
 
+// Temporaries of saves and reports that an earlier session left when it was killed go when
+// the workspace is taken; what the reports wrote stays.
+TEST_F(WorkspaceTest, ActivationRemovesTemporariesThatKilledSavesLeft) {
+    const QString ws = folder("left");
+    const QStringList folders = {"", "Results", "Results/Power/Reports", "Results/Stability",
+                                 "Results/Simulation_Log"};
+    for (const QString& sub : folders) {
+        const QString dir = folder("left/" + sub);
+        for (const QString& name : {QString(".Hubs_power.pdf.tmp-4242-1"), QString("kept.pdf")}) {
+            QFile file(QDir(dir).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("partial");
+            file.close();
+            std::filesystem::last_write_time(QDir(dir).filePath(name).toStdString(),
+                                             std::filesystem::file_time_type::clock::now() -
+                                                 std::chrono::hours(3));
+        }
+    }
+    QString error;
+    ASSERT_TRUE(activateWorkspace(ws, error)) << error.toStdString();
+    for (const QString& sub : folders) {
+        const QDir dir(QDir(ws).filePath(sub));
+        EXPECT_FALSE(dir.exists(".Hubs_power.pdf.tmp-4242-1")) << sub.toStdString();
+        EXPECT_TRUE(dir.exists("kept.pdf")) << sub.toStdString();
+    }
+}
+
 TEST_F(WorkspaceTest, ResultsThatCannotBeCreatedNameTheResultsFolder) {
     const QString ws = folder("blocked");
     QFile blocker(ws + "/Results");

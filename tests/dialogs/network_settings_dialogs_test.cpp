@@ -144,6 +144,18 @@ TEST_F(NetworkSettingsDialogsTest, ExternalProviderRowsAndCommit) {
     EXPECT_TRUE(ezuHasUnsavedChanges());
 }
 
+TEST_F(NetworkSettingsDialogsTest, ExternalProviderKeepsTheBytesOfAnUntouchedDescription) {
+    g_externalProviders[0].description = "Grid \xe9"; // Latin-1, not UTF-8
+    DialogScript script;
+    script.then([](QWidget* dialog) {
+        setFieldText(dialog, "Tariff [EUR/kWh]", "0.3");
+        clickStandardButton(dialog, QDialogButtonBox::Ok);
+    });
+    script.run([] { externalProviderDialog(nullptr, 0); });
+    EXPECT_EQ(ezuExternalProvider(0).tariff, 0.3);
+    EXPECT_EQ(ezuExternalProvider(0).description, "Grid \xe9");
+}
+
 TEST_F(NetworkSettingsDialogsTest, ExternalProviderRefusalsKeepRecordAndEntries) {
     const ExternalProviderRecord before = ezuExternalProvider(1);
     QString kept;
@@ -172,6 +184,32 @@ TEST_F(NetworkSettingsDialogsTest, ExternalProviderRefusalsKeepRecordAndEntries)
     EXPECT_EQ(script.texts()[3], "Invalid external provider for HUB2");
     EXPECT_EQ(kept, "-5");
     EXPECT_EQ(ezuExternalProvider(1), before);
+}
+
+// The rule check passes over a disabled External Provider, so the field itself must refuse
+// a value that is not finite.
+TEST_F(NetworkSettingsDialogsTest, ExternalProviderRefusesNonFiniteNumbersWhenDisabled) {
+    ASSERT_FALSE(ezuExternalProvider(0).enabled);
+    const ExternalProviderRecord before = ezuExternalProvider(0);
+    for (const char* field :
+         {"Pmax [kW]", "Tariff [EUR/kWh]", "Line capacity [kW]", "Length [km]"}) {
+        for (const char* text : {"nan", "inf", "-inf", "1e999", " -NaN "}) {
+            SCOPED_TRACE(std::string(field) + " = " + text);
+            DialogScript script;
+            script
+                .then([&](QWidget* dialog) {
+                    setFieldText(dialog, field, text);
+                    clickStandardButton(dialog, QDialogButtonBox::Ok);
+                })
+                .then(pressButton(QMessageBox::Ok))
+                .then(rejectDialog());
+            script.run([] { externalProviderDialog(nullptr, 0); });
+            ASSERT_EQ(script.texts().size(), 3);
+            EXPECT_EQ(script.texts()[1], "Check numeric values.");
+            EXPECT_EQ(ezuExternalProvider(0), before);
+        }
+    }
+    EXPECT_FALSE(ezuHasUnsavedChanges());
 }
 
 TEST_F(NetworkSettingsDialogsTest, ExternalProviderMenuAsksForTheHubFirst) {

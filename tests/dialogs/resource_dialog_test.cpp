@@ -1,14 +1,20 @@
 #include "dialogs/resource_dialog.h"
 
+#include "dialogs/series_preview.h"
+#include "engine/configuration_state.h"
+#include "engine/engine_interface.h"
+#include "engine/profiles.h"
 #include "gui_support/dialog_test_helpers.h"
 #include "gui_support/gui_test_support.h"
 #include "widgets/number_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -102,7 +108,7 @@ TEST_F(ResourceDialogTest, TitleAndRowsFollowTheKind) {
         EXPECT_EQ(script.titles(), QStringList({c.title}));
         EXPECT_EQ(rows, c.rows) << c.kind;
         EXPECT_EQ(header, c.valueHeader);
-        EXPECT_EQ(size, QSize(850, 720));
+        EXPECT_EQ(size, QSize(850, 760));
         EXPECT_EQ(modes, QStringList({"Mode 0", "Mode 1", "Mode 2", "Mode 3", "Mode 4", "Mode 5"}));
     }
 }
@@ -185,6 +191,39 @@ TEST_F(ResourceDialogTest, IdAndDescriptionLimits) {
     }
 }
 
+// A file may hold IDs and descriptions that are not UTF-8; the fields show them with
+// replacement characters, and only a field the user changed takes its text's UTF-8.
+TEST_F(ResourceDialogTest, UntouchedTextFieldsKeepTheirBytes) {
+    const std::string id = "P\xff";
+    const std::string description = "Roof \xfe\x80 array";
+    const struct {
+        QString field; // the text field edited besides the tariff, or none
+        QString text;
+        std::string id;
+        std::string description;
+    } cases[] = {
+        {"", "", id, description},
+        {"ID", " Q ", "Q", description},
+        {"Description", "South", id, "South"},
+    };
+    for (const auto& c : cases) {
+        ResourceView record = provider(10);
+        record.id = id;
+        record.description = description;
+        const OkAttempt attempt = tryOk(record, 0, [&](QWidget* dialog) {
+            setFieldText(dialog, "Tariff [EUR/kWh]", "0.2");
+            if (!c.field.isEmpty()) {
+                setFieldText(dialog, c.field, c.text);
+            }
+        });
+        SCOPED_TRACE(c.field.toStdString());
+        EXPECT_TRUE(attempt.accepted);
+        EXPECT_EQ(record.tariff, 0.2);
+        EXPECT_EQ(record.id, c.id);
+        EXPECT_EQ(record.description, c.description);
+    }
+}
+
 TEST_F(ResourceDialogTest, ProfileBoundIsThePowerLimitTypedInTheSameDialog) {
     const struct {
         int kind;
@@ -248,14 +287,16 @@ TEST_F(ResourceDialogTest, FixedAtPmaxDisablesTheSamplesAndKeepsTheProfile) {
     EXPECT_FALSE(enabledAtOpening);
 }
 
-// Fills the grid and answers the replace question with Yes when the table had rows.
+// Fills a Consumer's grid with "Maximum demand [kW]" at `limit` and answers the replace
+// question with Yes when the table had rows.
 QStringList fillGrid(const QStringList& rows, const QString& end, const QString& step,
-                     QStringList* titles = nullptr) {
+                     QStringList* titles = nullptr, const QString& limit = "7.5") {
     ResourceView record;
     QStringList result;
     DialogScript script;
     script
         .then([&](QWidget* dialog) {
+            setFieldText(dialog, "Maximum demand [kW]", limit);
             setTableRows(sampleTable(dialog), rows);
             auto fields = dialog->findChildren<QLineEdit*>();
             for (QLineEdit* field : fields) {
@@ -279,18 +320,98 @@ QStringList fillGrid(const QStringList& rows, const QString& end, const QString&
     return result;
 }
 
-TEST_F(ResourceDialogTest, TimeGridUsesTheProductsAndKeepsMatchingValues) {
+// Rows without a retained value start at the power limit typed in the dialog, so that the
+// graphical editor has points to drag; without a valid limit they stay empty.
+TEST_F(ResourceDialogTest, TimeGridUsesTheProductsKeepsMatchingValuesAndStartsAtTheLimit) {
     QStringList titles;
-    EXPECT_EQ(fillGrid({"7=1"}, "0", "0.5", &titles), QStringList({"0="}));
+    EXPECT_EQ(fillGrid({"7=1"}, "0", "0.5", &titles), QStringList({"0=7.5"}));
     EXPECT_EQ(titles[1], "Time grid");
-    EXPECT_EQ(fillGrid({"0=1"}, "1", "0.25"), QStringList({"0=1", "0.25=", "0.5=", "0.75=", "1="}));
-    EXPECT_EQ(fillGrid({"0=5", "1.5=7", "2=9"}, "2", "1"), QStringList({"0=5", "1=", "2=9"}));
+    EXPECT_EQ(fillGrid({"0=1"}, "1", "0.25"),
+              QStringList({"0=1", "0.25=7.5", "0.5=7.5", "0.75=7.5", "1=7.5"}));
+    EXPECT_EQ(fillGrid({"0=5", "1.5=7", "2=9"}, "2", "1"), QStringList({"0=5", "1=7.5", "2=9"}));
+    EXPECT_EQ(fillGrid({"0=5", "1.5=7", "2=9"}, "2", "1", nullptr, "x"),
+              QStringList({"0=5", "1=", "2=9"}));
+    EXPECT_EQ(fillGrid({"x=1"}, "1", "0.5", nullptr, "-3"), QStringList({"0=", "0.5=", "1="}));
     // 3 x 0.3 is a little below 0.9 and is written with all its digits.
     const QStringList fine = fillGrid({"0=1"}, "1", "0.3");
     EXPECT_EQ(fine.size(), 4);
-    EXPECT_EQ(fine.last(), shortestNumberText(3 * 0.3) + "=");
-    EXPECT_NE(fine.last(), "0.9=");
+    EXPECT_EQ(fine.last(), shortestNumberText(3 * 0.3) + "=7.5");
+    EXPECT_NE(fine.last(), "0.9=7.5");
     EXPECT_EQ(fillGrid({"0=1"}, "24", "0.5").size(), 49);
+}
+
+// The engine repeats a profile with the time of its last sample: the grid the dialog offers
+// must make a day of 24 hours, whose hour 5 comes again at 29 h.
+TEST_F(ResourceDialogTest, DefaultTimeGridMakesADailyCycle) {
+    ResourceView record;
+    record.id = "C1";
+    record.power = 10;
+    QString end;
+    QString step;
+    const OkAttempt attempt = tryOk(record, 1, [&](QWidget* dialog) {
+        for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+            if (field->toolTip() == "Last time on the generated grid [h]") {
+                end = field->text();
+            } else if (field->toolTip() == "Interval between samples [h]") {
+                step = field->text();
+            }
+        }
+        clickButton(dialog, "Fill Time Series"); // an empty table: no question
+        sampleTable(dialog)->item(5, 1)->setText("3");
+    });
+    ASSERT_TRUE(attempt.accepted) << attempt.texts.join(" | ").toStdString();
+    EXPECT_EQ(end, "24");
+    EXPECT_EQ(step, "1");
+    ASSERT_EQ(record.profile.size(), 25u);
+    EXPECT_EQ(record.profile.back().time, 24.0);
+
+    std::string error;
+    ASSERT_TRUE(ezuSetResources(0, 1, {record}, error)) << error;
+    const ResourceRecord& stored = g_hubs[0].consumers[0];
+    EXPECT_EQ(stored.profilePeriod, 24.0);
+    EXPECT_EQ(profileValueAt(stored, 5.0), 3.0);
+    EXPECT_EQ(profileValueAt(stored, 29.0), 3.0);
+    EXPECT_EQ(profileValueAt(stored, 28.0), 10.0);
+}
+
+// A grid filled over a resource without samples can be shaped by dragging at once.
+TEST_F(ResourceDialogTest, AFilledGridCanBeDraggedInTheGraphicalEditor) {
+    ResourceView record = provider(50);
+    QStringList rows;
+    DialogScript script;
+    script
+        .then([](QWidget* dialog) {
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+                if (field->toolTip() == "Last time on the generated grid [h]") {
+                    field->setText("4");
+                }
+            }
+            clickButton(dialog, "Fill Time Series");
+            clickButton(dialog, "Graphical editor...");
+        })
+        .then([](QWidget* editor) {
+            auto* preview = editor->findChild<SeriesPreview*>();
+            ASSERT_NE(preview, nullptr);
+            const QPointF point = preview->samplePoint(2, 50);
+            const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+                QMouseEvent event(type, at, preview->mapToGlobal(at), Qt::LeftButton, buttons,
+                                  Qt::NoModifier);
+                QCoreApplication::sendEvent(preview, &event);
+            };
+            send(QEvent::MouseButtonPress, point, Qt::LeftButton);
+            EXPECT_EQ(preview->draggedRow(), 2);
+            const QRectF plot = preview->plotRect();
+            send(QEvent::MouseMove, QPointF(point.x(), plot.bottom() - plot.height() * 0.5),
+                 Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, point, Qt::NoButton);
+            clickStandardButton(editor, QDialogButtonBox::Ok);
+        })
+        .then([&](QWidget* dialog) {
+            rows = tableRows(sampleTable(dialog));
+            rejectDialog()(dialog);
+        });
+    script.run([&] { editResourceDialog(nullptr, record, 0); });
+    EXPECT_EQ(rows, QStringList({"0=50", "1=50", "2=25", "3=50", "4=50"}));
 }
 
 TEST_F(ResourceDialogTest, TimeGridRefusesBadEndOrStepAndNoKeepsTheTable) {
@@ -305,7 +426,7 @@ TEST_F(ResourceDialogTest, TimeGridRefusesBadEndOrStepAndNoKeepsTheTable) {
             .then([&, end = end, step = step](QWidget* dialog) {
                 setTableRows(sampleTable(dialog), {"0=3"});
                 for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
-                    if (field->text() == "23") {
+                    if (field->text() == "24") {
                         field->setText(end);
                     } else if (field->text() == "1" && field->toolTip().startsWith("Interval")) {
                         field->setText(step);

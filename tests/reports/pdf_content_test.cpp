@@ -17,7 +17,7 @@ TEST(PdfContentTest, EscapesTextForLiteralStrings) {
         {"a(b)c\\d", "a\\(b\\)c\\\\d"},
         {"tab\there", "tab here"},
         {"line\r\nbreak", "linebreak"},
-        {"caf\xC3\xA9", "caf??"},
+        {"caf\xC3\xA9", "caf\xE9"},
         {std::string("nul\0del\x7F", 8), "nuldel"},
         {"~ !", "~ !"},
         {"", ""},
@@ -25,6 +25,50 @@ TEST(PdfContentTest, EscapesTextForLiteralStrings) {
     for (const EscapeCase& c : cases) {
         EXPECT_EQ(pdfEscapeText(c.text), c.escaped) << c.text;
     }
+}
+
+// Texts are UTF-8; the page shows them in WinAnsiEncoding: ASCII as it is, the characters the
+// encoding holds as their byte, one "?" per character it lacks and per malformed sequence.
+TEST(PdfContentTest, EscapesUtf8IntoWinAnsiEncoding) {
+    const EscapeCase cases[] = {
+        {"M\xC3\xBCller's", "M\xFCller's"},
+        {"Stra\xC3\x9F"
+         "e \xC3\xA9\xC3\xB1 \xC3\x85",
+         "Stra\xDF"
+         "e \xE9\xF1 \xC5"},
+        {"5 \xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x94 \xE2\x80\x99", "5 \x80 \x96 \x97 \x92"},
+        {"\xC5\x92\xC5\xA0\xC5\xB8", "\x8C\x8A\x9F"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "??"},  // two characters it lacks
+        {"x\xF0\x9F\x98\x80y", "x?y"},       // one of four bytes
+        {"P\xFF", "P?"},                     // not UTF-8
+        {"\xC3", "?"},                       // cut short
+        {"\xC3(", "?\\("},                   // cut short before a parenthesis
+        {"\xC0\xAF \xED\xA0\x80", "?? ???"}, // overlong, surrogate: no beginnings
+        {"\xE2\x82 \xF0\x9F\x98", "? ?"},    // beginnings cut short: one each
+        {"\xC2\x80", "?"},                   // a control character beyond ASCII
+        {"`grave`", "`grave`"},
+    };
+    for (const EscapeCase& c : cases) {
+        EXPECT_EQ(pdfEscapeText(c.text), c.escaped) << c.text;
+    }
+    EXPECT_FALSE(
+        needsWinAnsiEncoding("BT /F1 7.300 Tf 36.000 700.000 Td (plain \\(text\\)) Tj ET\n"));
+    EXPECT_TRUE(needsWinAnsiEncoding("(it's)"));
+    EXPECT_TRUE(needsWinAnsiEncoding("(`)"));
+    EXPECT_TRUE(needsWinAnsiEncoding("(\xE9)"));
+}
+
+// A piece cut at a byte count ends before the character it would split.
+TEST(PdfContentTest, PiecesEndBetweenCharacters) {
+    const std::string text = "ab\xC3\xBC"
+                             "cd\xE2\x82\xAC"
+                             "e\xFF\xBF";
+    EXPECT_EQ(utf8PieceEnd(text, 0, 3), 2u);   // inside the two bytes of the u umlaut
+    EXPECT_EQ(utf8PieceEnd(text, 0, 4), 4u);   // after it
+    EXPECT_EQ(utf8PieceEnd(text, 0, 8), 6u);   // inside the euro sign
+    EXPECT_EQ(utf8PieceEnd(text, 6, 8), 8u);   // it starts the piece: cut where asked
+    EXPECT_EQ(utf8PieceEnd(text, 0, 11), 11u); // a stray continuation byte stands alone
+    EXPECT_EQ(utf8PieceEnd(text, 0, 40), 40u);
 }
 
 // Fonts with their own encoding keep every byte: WinAnsi "e acute" is 0xE9, Symbol's arrow 0xAE.

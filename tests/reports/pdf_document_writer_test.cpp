@@ -253,6 +253,46 @@ TEST_F(PdfDocumentWriterTest, ToolsAcceptTheFileAndFindItsTexts) {
     }
 }
 
+// Helvetica's own encoding shows an apostrophe as a curly quote and has no letters beyond
+// ASCII at their Latin-1 places: a page with such text takes Helvetica in WinAnsiEncoding, the
+// object after the last page; the other pages keep the font object 3 and every byte.
+TEST_F(PdfDocumentWriterTest, PagesWithTextBeyondAsciiShowItInWinAnsiEncoding) {
+    PdfPageList pages(3);
+    pdfShowText(pages[0], 40, 780, 12, "Plain page");
+    pdfShowText(pages[1], 40, 780, 12,
+                "M\xC3\xBCller's array, Stra\xC3\x9F"
+                "e 5 \xE2\x82\xAC");
+    pdfShowText(pages[2], 40, 780, 12, "\xE6\x97\xA5 P\xFF");
+    const fs::path path = file("Names.pdf");
+    ASSERT_TRUE(writePdfDocument(pages, path.string()));
+    const std::string bytes = readFileBytes(path);
+    expectConsistentStructure(bytes);
+    const auto pageFont = [&](int object) {
+        const std::size_t at = bytes.find("\n" + std::to_string(object) + " 0 obj\n");
+        const std::size_t font = bytes.find("/F1 ", at);
+        return bytes.substr(font + 4, bytes.find(" 0 R", font) - font - 4);
+    };
+    // Cover 5, pages 7, 9 and 11; the WinAnsi font is object 12.
+    EXPECT_EQ(pageFont(5), "3");
+    EXPECT_EQ(pageFont(7), "3");
+    EXPECT_EQ(pageFont(9), "12");
+    EXPECT_EQ(pageFont(11), "3"); // what the encoding lacks became "?": plain ASCII again
+    EXPECT_NE(bytes.find("12 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                         "/Encoding /WinAnsiEncoding >>\nendobj\nxref\n0 13\n"),
+              std::string::npos);
+
+    const CommandResult check = runPdfTool("qpdf --check", path);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    const CommandResult text = pdfText(path);
+    EXPECT_EQ(text.exitCode, 0) << text.output;
+    for (const char* expected : {"Plain page",
+                                 "M\xC3\xBCller's array, Stra\xC3\x9F"
+                                 "e 5 \xE2\x82\xAC",
+                                 "? P?"}) {
+        EXPECT_NE(text.output.find(expected), std::string::npos) << expected << text.output;
+    }
+}
+
 TEST_F(PdfDocumentWriterTest, CoverNamesThePartAfterTheLastSeparator) {
     ASSERT_TRUE(writePdfDocument({}, (folder.path() / "a\\b(c).pdf").string()));
     EXPECT_NE(readFileBytes(folder.path() / "a\\b(c).pdf").find("Td (b\\(c\\).pdf) Tj"),

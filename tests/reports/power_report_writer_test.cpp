@@ -9,7 +9,9 @@
 #include "reports/entity_name_annotation.h"
 #include "reports/report_files.h"
 #include "reports/report_mode_guards.h"
+#include "reports/stability_report.h"
 #include "support/network_builder.h"
+#include "support/pdf_page_geometry.h"
 #include "support/pdf_tools.h"
 #include "support/run_fixture.h"
 
@@ -202,14 +204,14 @@ TEST_F(PowerReportWriterTest, DefaultNetworkReportsKeepTheirBytes) {
         std::uint64_t fingerprint;
     };
     const Expected expected[kPowerReportKindCount] = {
-        {"Hubs_power.pdf", 18414, 0x7e50e6b1723646ffULL},
-        {"Providers_power.pdf", 23713, 0xd1da631788024be3ULL},
-        {"Consumers_power.pdf", 31821, 0xfed0a704ddbc6816ULL},
-        {"BStorage_power.pdf", 32123, 0xb1ecfde5a7aa648cULL},
+        {"Hubs_power.pdf", 18413, 0x1fde0cea81edefa7ULL},
+        {"Providers_power.pdf", 23707, 0xe7e726e7f7a7232bULL},
+        {"Consumers_power.pdf", 31821, 0x3b7dcf98bdd06ea6ULL},
+        {"BStorage_power.pdf", 32123, 0xeb719bc34ea45207ULL},
         {"ExternalProviders_power.pdf", 10494, 0xee85bf8a48bb5450ULL},
         {"TransmissionLines_power.pdf", 12027, 0x2d2edc21264e9594ULL},
-        {"Topology_power.pdf", 144698, 0x7bbbf043a5cc8fd3ULL},
-        {"Sinkers_power.pdf", 8985, 0x971bb72b14deb6bcULL},
+        {"Topology_power.pdf", 144692, 0x37313c2190ad105eULL},
+        {"Sinkers_power.pdf", 9104, 0xd5b6ba1ff4df50a7ULL}, // "model's": in WinAnsiEncoding
     };
     g_reportOptions.power = 15;
     for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
@@ -219,6 +221,49 @@ TEST_F(PowerReportWriterTest, DefaultNetworkReportsKeepTheirBytes) {
         EXPECT_EQ(fs::file_size(file), expected[kind].size);
         EXPECT_EQ(fingerprint(file), expected[kind].fingerprint);
     }
+}
+
+// A ruled table row ends 4 pt above the baseline that follows it: the line written next must
+// not be struck through by the row's lower border, in any report.
+TEST_F(PowerReportWriterTest, NoTextIsStruckThroughByATableRule) {
+    runDefaultNetwork();
+    writeStabilityReport();
+    std::vector<fs::path> files = {fs::path("Results") / "Stability" / "Stability_Report.pdf"};
+    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
+        ASSERT_TRUE(runPowerReport(kind, true));
+        files.push_back(kReports / powerReportFileName(static_cast<PowerReportKind>(kind)));
+    }
+    for (const fs::path& file : files) {
+        const std::vector<std::string> pages = contentPages(file);
+        ASSERT_FALSE(pages.empty()) << file;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            for (const std::string& text : textsStruckByRules(pages[p])) {
+                ADD_FAILURE() << file.filename() << " page " << p + 2 << ": " << text;
+            }
+        }
+    }
+}
+
+// Identifiers and descriptions are UTF-8: what WinAnsiEncoding holds reads back as typed, an
+// apostrophe as an apostrophe, anything else as one "?" per character.
+TEST_F(PowerReportWriterTest, NamesBeyondAsciiReadBackAsTyped) {
+    g_hubs[0].providers[0].id = "P_M\xC3\xBCller";
+    g_hubs[0].providers[0].description = "M\xC3\xBCller's array, Stra\xC3\x9F"
+                                         "e, 5 \xE2\x82\xAC";
+    g_hubs[1].providers[0].description = "\xE6\x97\xA5\xE6\x9C\xAC roof";
+    runDefaultNetwork();
+    ASSERT_TRUE(runPowerReport(1, true));
+    const fs::path file = kReports / "Providers_power.pdf";
+    const CommandResult check = runPdfTool("qpdf --check", file);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    const CommandResult text = pdfText(file);
+    for (const char* expected : {"HUB1 / P_M\xC3\xBCller",
+                                 "M\xC3\xBCller's array, Stra\xC3\x9F"
+                                 "e, 5 \xE2\x82\xAC",
+                                 "?? roof", "P_M\xC3\xBCller (HUB1)"}) {
+        EXPECT_NE(text.output.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(text.output.find("M??ller"), std::string::npos);
 }
 
 // Runs `write` twice within one local second (trying again when a second ends in between, after

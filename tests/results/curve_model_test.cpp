@@ -262,6 +262,32 @@ TEST(NiceAxisRangeTest, KeepsAnOverflowingSideAndExactZero) {
     EXPECT_LT(lo, -1e300);
 }
 
+// Ranges whose plain arithmetic misses an end or a zero by its rounding error.
+TEST(AxisTickValueTest, EndsAreExactAndZeroIsZero) {
+    const double top = 0.1 + 0.01; // the padded range of values from 0 to 0.1
+    ASSERT_NE(top - (top - 0.0) * 5 / 5, 0.0);
+    ASSERT_NE(6 * 0.1 / 6, 0.1);
+    ASSERT_NE(-0.1 + (0.2 - -0.1) * 1.0, 0.2);
+    struct Case {
+        double lo, hi;
+        int k, n;
+        double expected;
+    };
+    const Case cases[] = {
+        {0.0, top, 0, 5, 0.0},       {0.0, top, 5, 5, top},   {0.0, 0.1, 6, 6, 0.1},
+        {-0.1, 0.2, 4, 4, 0.2},      {-0.3, 0.1, 3, 4, 0.0},  {-0.1, 0.1, 3, 6, 0.0},
+        {-0.7, 0.7, 3, 6, 0.0},      {0.0, 42.0, 4, 5, 33.6}, {-5.0, 14.0, 1, 5, -1.2},
+        {1e-20, 3e-20, 1, 2, 2e-20},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(axisTickValue(c.lo, c.hi, c.k, c.n), c.expected)
+            << c.lo << " " << c.hi << " " << c.k << "/" << c.n;
+        if (c.expected == 0.0 || c.k == 0 || c.k == c.n) {
+            EXPECT_EQ(axisTickValue(c.lo, c.hi, c.k, c.n), c.expected);
+        }
+    }
+}
+
 using CumulativeEnergySeriesTest = EngineFixture;
 
 TEST_F(CumulativeEnergySeriesTest, SumsEnergyPerRecordedIntervalUpToTheDuration) {

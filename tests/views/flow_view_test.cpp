@@ -100,7 +100,7 @@ TEST_F(FlowViewTest, DialogHoldsItsControlsInOrder) {
         "Sent power [kW] per direction | Grey: idle | Green: below 75% | Amber: 75\u201390% | "
         "Red: 90% or above. Double-click HUB: PUSH | Double-click blank area: POP | Wheel: "
         "zoom | Drag: pan | Playback speed relative to 2 samples/s.");
-    EXPECT_FALSE(labels[1]->wordWrap());
+    EXPECT_TRUE(labels[1]->wordWrap());
     EXPECT_EQ(status(*flow), "Interval: [0, 1) h | End states at 1 h | Frame 1 / 3");
     EXPECT_EQ(sceneOf(*flow)->itemIndexMethod(), QGraphicsScene::NoIndex);
     EXPECT_EQ(flow->context.view->sceneRect(),

@@ -9,17 +9,22 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsLineItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QShortcut>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -173,12 +178,100 @@ TEST_F(GraphExportsTest, FailedWritesKeepTheOldFile) {
     }
 }
 
+// A save file would put a regular file where a FIFO was, and replace a read-only file even
+// for the superuser; every export refuses both with the reason the project save gives.
+TEST_F(GraphExportsTest, FifoAndReadOnlyTargetsAreRefusedAndKeptAsTheyAre) {
+    addCurve(intervalCurve("P [kW]", {0, 24}, {1}));
+    const QString fifo = path("pipe");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    const QString readOnly = path("kept");
+    struct Case {
+        GraphCommand command;
+        QString suffix;
+        QString message; // before the reason
+    };
+    const Case cases[] = {
+        {GraphCommand::ExportPng, ".png", "Could not save image.\n"},
+        {GraphCommand::ExportSvg, ".svg", ""},
+        {GraphCommand::ExportCsv, ".csv", ""},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [target, reason] :
+             {std::pair(fifo, QString("Not a regular file: ")),
+              std::pair(readOnly, QString("The file is read-only: "))}) {
+            const QString name = target + c.suffix;
+            QFile::remove(name);
+            if (target == fifo) {
+                ASSERT_EQ(mkfifo(name.toLocal8Bit().constData(), 0644), 0);
+            } else {
+                writeFile(name, "keep me");
+                ASSERT_TRUE(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup));
+            }
+            SCOPED_TRACE(name.toStdString());
+            DialogScript script;
+            script.then(acceptFileDialogReplacing(name)).then(pressButton(QMessageBox::Ok));
+            script.run([&] { view->runCommand(c.command); });
+            ASSERT_EQ(script.titles().size(), 2);
+            EXPECT_EQ(script.texts()[1], c.message + reason + name);
+            if (target == fifo) {
+                EXPECT_TRUE(QFileInfo(name).isFile() == false && QFileInfo::exists(name));
+            } else {
+                EXPECT_EQ(contents(name), "keep me");
+            }
+        }
+    }
+    // The layout file and the audit PDFs are saved through the same call.
+    const SaveOutcome outcome = saveThroughSaveFile(
+        fifo, QIODevice::WriteOnly, [](QIODevice& file) { return file.write("x") == 1; });
+    EXPECT_EQ(outcome.step, SaveOutcome::OpenFailed);
+    EXPECT_EQ(outcome.errorText, "Not a regular file: " + fifo);
+}
+
 TEST_F(GraphExportsTest, SvgSpansTheSceneAndLoadsBack) {
     addCurve(intervalCurve("P [kW]", {0, 12, 24}, {10, 50}));
     runCommand(GraphCommand::ExportSvg, "graphs");
     QSvgRenderer svg(path("graphs.svg"));
     ASSERT_TRUE(svg.isValid());
     EXPECT_EQ(svg.viewBoxF(), QRectF(0, 0, 940, 450));
+}
+
+// The columns and rows of `image` whose pixels differ from its top-left pixel (the
+// background).
+QRect drawnBounds(const QImage& image) {
+    const QRgb background = image.pixel(0, 0);
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < qGray(background) - 60) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+// The SVG shows the scene as the view and the PNG show it: its text as large as theirs.
+TEST_F(GraphExportsTest, SvgTextHasTheSizeOfThePngText) {
+    scene->setSceneRect(0, 0, 400, 120);
+    QGraphicsTextItem* title = scene->addText("Selected curves \u2014 [kW] 0.088 Time [h]");
+    title->setDefaultTextColor(Qt::black);
+    title->setPos(10, 10);
+    const QImage png = renderGraphsImage(view.get()); // twice the scene size
+    runCommand(GraphCommand::ExportSvg, "graphs.svg");
+    QSvgRenderer svg(path("graphs.svg"));
+    ASSERT_TRUE(svg.isValid());
+    QImage drawn(png.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(view->palette().color(QPalette::Base));
+    QPainter painter(&drawn);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(png.size())));
+    painter.end();
+
+    const QRect inPng = drawnBounds(png);
+    const QRect inSvg = drawnBounds(drawn);
+    ASSERT_TRUE(inPng.isValid() && inSvg.isValid());
+    EXPECT_NEAR(inSvg.left(), inPng.left(), 3);
+    EXPECT_NEAR(inSvg.width(), inPng.width(), inPng.width() * 0.03);
+    EXPECT_NEAR(inSvg.height(), inPng.height(), inPng.height() * 0.1);
 }
 
 TEST_F(GraphExportsTest, CsvHoldsEveryRegisteredCurveByteForByte) {

@@ -123,6 +123,17 @@ TEST_F(GraphicalLayoutTest, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(script.unexpectedDialogs(), 0);
     EXPECT_EQ(contents("plan.json.ezulayout.json"), "keep me");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+
+    // A read-only file is refused, also for the superuser, and the reason is given.
+    QFile::setPermissions(path("plan.json.ezulayout.json"), QFile::ReadOwner);
+    DialogScript readOnly;
+    readOnly.then(acceptFileDialog(path("plan.json")))
+        .then(pressButton(QMessageBox::Yes))
+        .then(pressButton(QMessageBox::Ok));
+    readOnly.run([this] { clickButton(state().dialog, "Save layout"); });
+    EXPECT_EQ(readOnly.texts().value(2),
+              "Could not save layout.\nThe file is read-only: " + path("plan.json.ezulayout.json"));
+    EXPECT_EQ(contents("plan.json.ezulayout.json"), "keep me");
 }
 
 TEST_F(GraphicalLayoutTest, LoadingMovesEveryNodeExactlyAndKeepsTheZoom) {

@@ -88,6 +88,11 @@ TEST_F(ResultsGraphsTest, ValueRangesArePaddedToRoundedLimits) {
                            "Selected curves \u2014 [kW]", "Selected curves \u2014 [kWh]"}));
 }
 
+TEST_F(ResultsGraphsTest, TickLabelsCarryNoRoundingError) {
+    show({curve("r [kW]", {0, 0.1})}, {0});
+    EXPECT_EQ(textsAtX(0), QStringList({"0.11", "0.088", "0.066", "0.044", "0.022", "0"}));
+}
+
 TEST_F(ResultsGraphsTest, PlotsStackByUnitWithTheirLegends) {
     show({curve("x [kWh]", {1, 2}), curve("y [kW]", {3, 4}), curve("plain", {1, 1})}, {0, 1, 2});
     const auto& r = state.view->registrations();

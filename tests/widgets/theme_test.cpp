@@ -1,11 +1,15 @@
 #include "widgets/theme.h"
 
+#include "widgets/theme_aware_style.h"
+
 #include "gui_support/gui_test_support.h"
 
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QSpinBox>
+#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
@@ -49,12 +53,43 @@ TEST_F(ThemeTest, StyleSheetsAreFilledAndTheLightSheetFollowsTheTemplate) {
     EXPECT_FALSE(themeStyleSheet(true).contains('@'));
 
     const QStringList light = themeStyleSheet(false).split('\n');
-    EXPECT_EQ(light.size(), 23 + 20);
+    EXPECT_EQ(light.size(), 23 + 21);
     EXPECT_EQ(light[6],
               "QLabel#metricValue { color: #007E9E; font-size: 17pt; font-weight: 600; }");
     EXPECT_EQ(light[23], "QDialog { background: #EFF4F8; }");
     EXPECT_EQ(light.last(), "QToolTip { background: #EFF4F8; color: #183247; }");
     EXPECT_FALSE(themeStyleSheet(false).contains('@'));
+}
+
+// The light sheet pads spin boxes; their up and down buttons must still show their arrows, as
+// they do in the dark theme. An arrow is drawn paler when its step is not possible, so the
+// buttons of a box at its maximum or minimum look different from those of a box in between;
+// buttons without arrows look the same.
+TEST_F(ThemeTest, SpinBoxesShowTheirArrowsInBothThemes) {
+    QApplication::setStyle(new ThemeAwareStyle(QStyleFactory::create("Fusion")));
+    const auto buttons = [](int value) {
+        QSpinBox box;
+        box.setRange(0, 10);
+        box.setValue(value);
+        box.resize(160, box.sizeHint().height());
+        const QImage image = box.grab().toImage();
+        return image.copy(image.width() - 30, 0, 30, image.height());
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (const bool dark : {false, true}) {
+        applyTheme(dark);
+        const QImage between = buttons(5);
+        EXPECT_GE(differing(between, buttons(10)), 4) << (dark ? "dark" : "light") << ": up arrow";
+        EXPECT_GE(differing(between, buttons(0)), 4) << (dark ? "dark" : "light") << ": down arrow";
+    }
 }
 
 TEST_F(ThemeTest, ApplyingReplacesPaletteAndSheetWhole) {

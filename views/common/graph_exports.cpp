@@ -114,7 +114,9 @@ void exportGraphsPng(QGraphicsView* view) {
     }
     const SaveOutcome outcome = saveThroughSaveFile(
         path, QIODevice::NotOpen, [&](QIODevice& file) { return image.save(&file, "PNG"); });
-    if (!outcome.saved()) {
+    if (outcome.step == SaveOutcome::OpenFailed) {
+        warn(view, QStringLiteral("Could not save image.\n") + outcome.errorText);
+    } else if (!outcome.saved()) {
         warn(view, QStringLiteral("Could not save image."));
     }
 }
@@ -139,6 +141,9 @@ void exportGraphsSvg(QGraphicsView* view) {
         generator.setSize(QSize(std::max(1, static_cast<int>(std::ceil(w))),
                                 std::max(1, static_cast<int>(std::ceil(h)))));
         generator.setViewBox(QRectF(0, 0, w, h));
+        // Text sizes are points: at the generator's default 72 dpi they came out at three
+        // quarters of the size the view and the PNG draw them with.
+        generator.setResolution(view->logicalDpiX());
         QPainter painter;
         started = painter.begin(&generator);
         if (!started) {

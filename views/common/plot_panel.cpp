@@ -1,5 +1,6 @@
 #include "views/common/plot_panel.h"
 
+#include "results/curve_model.h"
 #include "views/common/ezu_graph_view.h"
 #include "views/common/graph_style.h"
 
@@ -48,10 +49,10 @@ void PlotPanel::drawFrame(const QString& title) {
         double value = 0.0;
         double y = 0.0;
         if (style_.valueLabelsFromTop) {
-            value = hi - (hi - lo) * m / n;
+            value = axisTickValue(lo, hi, n - m, n);
             y = area.top() + area.height() * m / n;
         } else {
-            value = lo + (hi - lo) * m / n;
+            value = axisTickValue(lo, hi, m, n);
             y = mapping_.y(value);
         }
         scene_->addLine(area.left(), y, area.right(), y, grid);
@@ -62,8 +63,9 @@ void PlotPanel::drawFrame(const QString& title) {
     for (int l = 0; l <= columns; ++l) {
         const double x = area.left() + area.width() * l / columns;
         scene_->addLine(x, area.top(), x, area.bottom(), grid);
-        addText(QString::number(l * mapping_.timeSpan / columns, 'g', kTickPrecision),
-                x - kTimeLabelShift, area.top() + style_.timeLabelBelow);
+        addText(
+            QString::number(axisTickValue(0.0, mapping_.timeSpan, l, columns), 'g', kTickPrecision),
+            x - kTimeLabelShift, area.top() + style_.timeLabelBelow);
     }
     addText(QStringLiteral("Time [h]"), style_.timeCaptionX, area.top() + style_.timeCaptionBelow);
 }

@@ -21,7 +21,7 @@ struct PlotPanelStyle {
     int valueDivisions = 5;   // horizontal grid lines 0 .. n
     bool valueLabelsFromTop =
         true; // label m is hi − (hi − lo) m / n at the m-th line from the top;
-              // otherwise label k is lo + (hi − lo) k / n at its own height
+              // otherwise label k is lo + (hi − lo) k / n at its own height (axisTickValue)
     double valueLabelX = 0.0;
     int timeDivisions = 5;         // vertical grid lines 0 .. n
     double timeLabelBelow = 305.0; // tick label y = top + this
