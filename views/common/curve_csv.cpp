@@ -118,10 +118,11 @@ bool writeCurveCsv(std::ostream& out, const CurveSamples& curve) {
 }
 
 bool writeCurveCsv(std::ostream& out, const CurveRecord& curve) {
-    return writeCurveCsv(out, CurveSamples{curve.name,
-                                           curve.times.span(),
-                                           curve.values.span(),
-                                           curve.boundaries.span(),
-                                           curve.temporalType,
-                                           {}});
+    CurveSamples samples;
+    samples.name = curve.name;
+    samples.times = curve.times.span();
+    samples.values = curve.values.span();
+    samples.boundaries = curve.boundaries.span();
+    samples.temporalType = curve.temporalType;
+    return writeCurveCsv(out, samples);
 }
