@@ -3,23 +3,28 @@
 # machine or container would limit the program, and tells how it ended: its exit code, the
 # group's peak use and whether the kernel killed anything for lack of memory.
 #
-#   scripts/memory_group_run.sh [--parent] LIMIT COMMAND [ARGS...]
+#   scripts/memory_group_run.sh [--parent] [--cache SIZE] LIMIT COMMAND [ARGS...]
 #
-# LIMIT is in bytes or with a K, M or G suffix (8G). With --parent the limit is set on a parent
-# group and the command runs in a child group without a limit of its own, so the program must
-# find the limit up the hierarchy. Needs root and the cgroup v1 memory controller at
+# LIMIT and SIZE are in bytes or with a K, M or G suffix (8G). With --parent the limit is set on
+# a parent group and the command runs in a child group without a limit of its own, so the
+# program must find the limit up the hierarchy. With --cache the group first writes and reads
+# a file of SIZE bytes, so that it starts holding that much file cache the kernel can reclaim. Needs root and the cgroup v1 memory controller at
 # /sys/fs/cgroup/memory, or cgroup v2 at /sys/fs/cgroup with the memory controller enabled;
 # where neither can be used the command runs without a group, and the script says so.
 # Heavy runs belong under `flock /tmp/ezu-heavy.lock`.
 set -euo pipefail
 
 parent_mode=0
-if [[ "${1:-}" == "--parent" ]]; then
-  parent_mode=1
-  shift
-fi
+cache=0
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --parent) parent_mode=1; shift ;;
+    --cache) cache="$2"; shift 2 ;;
+    *) echo "memory_group_run: unknown option $1" >&2; exit 2 ;;
+  esac
+done
 if [[ $# -lt 2 ]]; then
-  sed -n '2,14p' "$0" >&2
+  sed -n '2,16p' "$0" >&2
   exit 2
 fi
 limit="$1"
@@ -35,13 +40,16 @@ bytes_of() {
   esac
 }
 limit_bytes=$(bytes_of "$limit")
+cache_bytes=$(bytes_of "$cache")
 name="ezu-memory-run-$$-$(date +%s)"
 
 v1=/sys/fs/cgroup/memory
 v2=/sys/fs/cgroup
 if [[ -w "$v1" && -f "$v1/memory.limit_in_bytes" ]]; then
   kind=v1
-  top="$v1/$name"
+  # Below the group this shell is in, so that whatever limits or counts it still does.
+  here=$(awk -F: '$2 ~ /(^|,)memory(,|$)/ {print $3}' /proc/self/cgroup)
+  top="$v1${here%/}/$name"
 elif [[ -f "$v2/cgroup.controllers" && -w "$v2" ]] && grep -qw memory "$v2/cgroup.controllers"; then
   kind=v2
   top="$v2/$name"
@@ -61,7 +69,9 @@ if [[ $parent_mode == 1 ]]; then
   [[ $kind == v2 ]] && echo +memory > "$top/cgroup.subtree_control"
   mkdir "$group"
 fi
+cache_file=""
 cleanup() {
+  [[ -n "$cache_file" ]] && rm -f "$cache_file"
   [[ -d "$top/child" ]] && rmdir "$top/child" 2>/dev/null || true
   rmdir "$top" 2>/dev/null || true
 }
@@ -75,6 +85,20 @@ if [[ $kind == v1 ]]; then
 else
   echo "$limit_bytes" > "$top/memory.max"
   echo 0 > "$top/memory.swap.max" 2>/dev/null || true
+fi
+
+if (( cache_bytes > 0 )); then
+  # Written, synced and read again from inside the group: clean pages charged to it.
+  cache_file=$(mktemp "${TMPDIR:-/tmp}/ezu-memory-cache.XXXXXX")
+  bash -c 'echo $$ > "$1/cgroup.procs" &&
+    dd if=/dev/zero of="$2" bs=1M count=$(( $3 / 1048576 )) status=none && sync "$2" &&
+    cat "$2" > /dev/null' _ "$group" "$cache_file" "$cache_bytes"
+  if [[ $kind == v1 ]]; then
+    held=$(awk '/^total_cache /{print $2}' "$top/memory.stat")
+  else
+    held=$(awk '/^file /{print $2}' "$top/memory.stat")
+  fi
+  echo "memory group: holds $held bytes of file cache before the command"
 fi
 
 set +e

@@ -168,7 +168,7 @@ void BM_EconomicAuditor(benchmark::State& state) {
 
 // The menu command from a cleared result store, as a user opens the auditor after a run: the
 // seconds until the window first paints, until its summary is filled, and the bytes the audit
-// keeps to give its rows.
+// keeps to give its rows (for the economic one also the peak the window added).
 void BM_EnergyAuditorFromClearedStore(benchmark::State& state) {
     gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
@@ -193,6 +193,8 @@ void BM_EconomicAuditorFromClearedStore(benchmark::State& state) {
     gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
         clearDerivedResults();
+        resetPeakResident();
+        const double before = residentBytes();
         gui_bench::EventLoopStall stall;
         QElapsedTimer timer;
         timer.start();
@@ -217,6 +219,8 @@ void BM_EconomicAuditorFromClearedStore(benchmark::State& state) {
                               state.counters["table_rows"] =
                                   dialog->findChild<QTableView*>()->model()->rowCount();
                           });
+        // The peak over the whole window's life: the audit's inputs, its pass and the table.
+        state.counters["open_peak_added_MB"] = (peakResidentBytes() - before) / 1e6;
         const std::shared_ptr<const EconomicAuditRows> rows = recordedEconomicAudit();
         state.counters["rows"] = static_cast<double>(rows->size());
         state.counters["rows_held_MB"] = static_cast<double>(rows->heldBytes()) / 1e6;

@@ -42,9 +42,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -192,10 +195,20 @@ void BM_WholeSessionThroughTheWindows(benchmark::State& state) {
     installNotifierHook(nullptr);
 }
 
+// EZU_SESSION_INTERVALS="50000,30000" runs the 32-HUB session at those lengths instead.
+void sessionArgs(benchmark::internal::Benchmark* b) {
+    const char* lengths = std::getenv("EZU_SESSION_INTERVALS");
+    std::stringstream list(lengths != nullptr ? lengths : "100000");
+    std::string length;
+    while (std::getline(list, length, ',')) {
+        b->Args({32, std::stoll(length)});
+    }
+    b->Args({4, 2000});
+}
+
 } // namespace
 
 BENCHMARK(BM_WholeSessionThroughTheWindows)
-    ->Args({32, 100000})
-    ->Args({4, 2000})
+    ->Apply(sessionArgs)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <regex>
 #include <stdexcept>
 
 namespace {
@@ -53,10 +52,12 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 int pdfPageCount(const fs::path& file) {
     const CommandResult info = runPdfTool("pdfinfo", file);
-    std::smatch match;
-    return std::regex_search(info.output, match, std::regex("Pages:\\s+([0-9]+)"))
-               ? std::stoi(match[1])
-               : -1;
+    const std::size_t at = info.output.find("Pages:");
+    if (at == std::string::npos) {
+        return -1;
+    }
+    const std::size_t digits = info.output.find_first_of("0123456789", at);
+    return digits == std::string::npos ? -1 : std::stoi(info.output.substr(digits));
 }
 
 const fs::path kReports = fs::path("Results") / "Power" / "Reports";
