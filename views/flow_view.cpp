@@ -310,18 +310,19 @@ void selectFlowHub(FlowViewContext& context, int hub) {
     if (hub < -1 || hub >= context.n) {
         return;
     }
-    context.selectedHub = hub;
-    {
-        const QSignalBlocker blocker(context.scopeBox);
-        context.scopeBox->setCurrentIndex(hub + 1);
-    }
     if (hub >= 0 && !context.traces) {
-        // The first drill-down after a run derives the entities' traces and prices.
+        // The first drill-down after a run derives the entities' traces and prices. Events run
+        // meanwhile (a playing frame among them): the HUB is selected once its traces are there.
         FlowTraceList traces;
         runUnderProgress(context.view->window(), context.view->window()->windowTitle(),
                          QStringLiteral("Reading the entities' traces of the run"),
                          [&traces] { traces = getFlowTraces(); });
         context.traces = std::move(traces);
+    }
+    context.selectedHub = hub;
+    {
+        const QSignalBlocker blocker(context.scopeBox);
+        context.scopeBox->setCurrentIndex(hub + 1);
     }
     drawFlowFrame(context, context.slider->value());
     fitViewToItems(context.view, kFlowSceneMargin);
