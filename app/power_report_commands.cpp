@@ -1,7 +1,11 @@
 #include "app/power_report_commands.h"
 
+#include "engine/message_routing.h"
+#include "engine/parallel_parts.h"
 #include "engine/run_status.h"
+#include "reports/power_report_batch.h"
 #include "reports/power_report_writer.h"
+#include "widgets/work_progress.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -9,7 +13,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,13 +44,53 @@ void openFolder(const QString& folder) {
     }
 }
 
-// A report that throws has failed like one that returns false; the batch goes on.
-bool runReport(unsigned int kind, bool quiet) {
-    try {
-        return reportRunner() ? reportRunner()(kind, quiet) : runPowerReport(kind, quiet);
-    } catch (...) {
-        return false;
+QString kindName(unsigned int kind) {
+    return QString::fromLatin1(kKindNames[kind]);
+}
+
+// One line per report of the batch, and the share of all their pages written.
+WorkStatus batchStatus(const PowerReportBatch& batch, bool stopping) {
+    WorkStatus status;
+    QStringList lines;
+    double done = 0.0;
+    for (const auto& report : batch.reports()) {
+        const QString name = kindName(report->kind);
+        const long long total = report->watch.total();
+        switch (report->state.load()) {
+        case PowerReportState::Waiting:
+            lines << name + QStringLiteral(" report: waiting");
+            break;
+        case PowerReportState::Writing:
+            if (total > 0) {
+                lines << QStringLiteral("Writing %1 report, page %2 of %3")
+                             .arg(name)
+                             .arg(report->watch.done())
+                             .arg(total);
+                done += static_cast<double>(report->watch.done()) / static_cast<double>(total);
+            } else {
+                lines << QStringLiteral("Preparing %1 report").arg(name);
+            }
+            break;
+        case PowerReportState::Written:
+            lines << name + QStringLiteral(" report written");
+            done += 1.0;
+            break;
+        case PowerReportState::Failed:
+            lines << name + QStringLiteral(" report failed");
+            done += 1.0;
+            break;
+        case PowerReportState::Stopped:
+            lines << name + QStringLiteral(" report stopped");
+            done += 1.0;
+            break;
+        }
     }
+    if (stopping) {
+        lines << QStringLiteral("Stopping: the reports being written are left out.");
+    }
+    status.text = lines.join(QLatin1Char('\n'));
+    status.fraction = batch.reports().empty() ? 0.0 : done / batch.reports().size();
+    return status;
 }
 
 struct ReportTally {
@@ -52,27 +100,51 @@ struct ReportTally {
     QString lines;
 };
 
-ReportTally writeReports(int requested) {
+// The summary in kind order: what was left out for want of entities, then what each report of
+// the batch came to.
+ReportTally tallyReports(int requested, const PowerReportBatch& batch) {
     ReportTally tally;
-    const bool all = requested < 0;
+    std::size_t next = 0;
     for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
-        const QString name = QString::fromLatin1(kKindNames[kind]);
-        if (!all && static_cast<int>(kind) != requested) {
+        const QString name = kindName(kind);
+        const bool inBatch = next < batch.reports().size() && batch.reports()[next]->kind == kind;
+        if (!inBatch) {
+            if (requested < 0) {
+                ++tally.skipped;
+                tally.lines +=
+                    QStringLiteral("[SKIPPED] ") + name + QStringLiteral(" (not configured)\n");
+            }
             continue;
         }
-        if (all && !powerReportKindHasEntities(kind)) {
-            ++tally.skipped;
-            tally.lines +=
-                QStringLiteral("[SKIPPED] ") + name + QStringLiteral(" (not configured)\n");
-        } else if (runReport(kind, all)) {
+        switch (batch.reports()[next++]->state.load()) {
+        case PowerReportState::Written:
             ++tally.generated;
             tally.lines += QStringLiteral("[OK] ") + name + QLatin1Char('\n');
-        } else {
+            break;
+        case PowerReportState::Stopped:
+            ++tally.skipped;
+            tally.lines += QStringLiteral("[SKIPPED] ") + name + QStringLiteral(" (stopped)\n");
+            break;
+        default:
             ++tally.failed;
             tally.lines += QStringLiteral("[FAILED] ") + name + QLatin1Char('\n');
+            break;
         }
     }
     return tally;
+}
+
+// The kinds the batch writes, in kind order: the one requested, or every kind with something
+// to report.
+std::vector<unsigned int> batchKinds(int requested) {
+    std::vector<unsigned int> kinds;
+    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
+        if (requested < 0 ? powerReportKindHasEntities(kind)
+                          : static_cast<int>(kind) == requested) {
+            kinds.push_back(kind);
+        }
+    }
+    return kinds;
 }
 
 void showSummary(QWidget* parent, const ReportTally& tally, const QString& folder) {
@@ -107,7 +179,22 @@ void generatePowerReports(QWidget* parent, int kind) {
                              QStringLiteral("Cannot create folder: ") + folder);
         return;
     }
-    showSummary(parent, writeReports(kind), folder);
+    const bool all = kind < 0;
+    ReportTally tally;
+    std::vector<std::string> messages;
+    {
+        WorkProgress progress(parent, QStringLiteral("PDF reports"), QStringLiteral("Stop"));
+        PowerReportBatch batch(batchKinds(kind), progress.stopFlag());
+        progress.runOnWorker([&] { batch.run(all, reportRunner(), workerThreadCount()); },
+                             [&] { return batchStatus(batch, progress.stopRequested()); });
+        tally = tallyReports(kind, batch);
+        messages = batch.messages();
+    }
+    // A single report runs with messages on: they are told now, on this thread.
+    for (const std::string& message : messages) {
+        notifyUser(message);
+    }
+    showSummary(parent, tally, folder);
 }
 
 void setReportFolderOpener(ReportFolderOpener opener) {

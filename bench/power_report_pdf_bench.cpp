@@ -1,15 +1,19 @@
 #include "bench/bench_workspace.h"
 #include "bench/resident_memory.h"
 #include "bench/synthetic_results.h"
+#include "engine/parallel_parts.h"
+#include "reports/power_report_batch.h"
 #include "reports/power_report_kind.h"
 #include "reports/power_report_writer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // The power report files of a synthetic completed run, written with every section (mask 15)
 // into a scratch workspace in the temporary folder ($TMPDIR), removed afterwards. Each file is
@@ -52,7 +56,8 @@ ReportFigures writeReport(unsigned int kind) {
     return figures;
 }
 
-// All eight reports, as Generate All writes them.
+// All eight reports one after another, each timed on its own (a report still writes its
+// stretches side by side).
 void BM_AllEightReports(benchmark::State& state) {
     useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
     g_reportOptions.power = 15;
@@ -90,6 +95,46 @@ void BM_AllEightReports(benchmark::State& state) {
     state.counters["peak_added_MB"] = (peakKilobytes - tablesKilobytes) * 1024.0 / 1e6;
 }
 
+// All eight reports side by side, as Generate All > Power writes them: their seconds together,
+// the bytes written and the peak memory.
+void BM_AllEightReportsSideBySide(benchmark::State& state) {
+    useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
+    g_reportOptions.power = 15;
+    const BenchWorkspace workspace;
+    if (!workspace.ready()) {
+        state.SkipWithError("no scratch workspace");
+        return;
+    }
+    const double tablesKilobytes = bench_support::residentKilobytes("VmRSS");
+    bench_support::resetPeakResident();
+    std::vector<unsigned int> kinds;
+    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
+        kinds.push_back(kind);
+    }
+    double bytes = 0.0;
+    for (auto _ : state) {
+        const std::atomic<bool> stop{false};
+        PowerReportBatch batch(kinds, stop);
+        batch.run(true, {}, workerThreadCount());
+        state.PauseTiming();
+        bytes = 0.0;
+        for (const auto& report : batch.reports()) {
+            if (report->state != PowerReportState::Written) {
+                state.SkipWithError("a report was not written");
+            }
+            const fs::path file =
+                kReports / powerReportFileName(static_cast<PowerReportKind>(report->kind));
+            std::error_code ec;
+            bytes += static_cast<double>(fs::file_size(file, ec));
+            fs::remove(file, ec);
+        }
+        state.ResumeTiming();
+    }
+    const double peakKilobytes = bench_support::residentKilobytes("VmHWM");
+    state.counters["written_GB"] = bytes / 1e9;
+    state.counters["peak_added_MB"] = (peakKilobytes - tablesKilobytes) * 1024.0 / 1e6;
+}
+
 // {HUBs, intervals}
 BENCHMARK(BM_AllEightReports)
     ->Args({8, 10000})
@@ -98,6 +143,14 @@ BENCHMARK(BM_AllEightReports)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_AllEightReports)
+    ->Args({32, 100000})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+BENCHMARK(BM_AllEightReportsSideBySide)
+    ->Args({8, 10000})
     ->Args({32, 100000})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)

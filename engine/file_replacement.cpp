@@ -2,6 +2,7 @@
 
 #include "engine/replacement_temporaries.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -79,7 +80,8 @@ private:
 class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target) {
-        static unsigned counter = 0;
+        // Reports are written side by side.
+        static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = target.parent_path() /
                     replacementTemporaryName(target.filename().string(), ++counter);

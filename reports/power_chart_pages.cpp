@@ -28,7 +28,7 @@ void startPowerChartsPage(PowerReportLayout& layout, PowerChartPages& charts,
         openChartsPage(layout, charts);
     }
     if (!layout.countOnly) {
-        drawPdfTimeSeriesChart(charts.page, caption, series, quantity, charts.intervalTimes,
+        drawPdfTimeSeriesChart(charts.page, caption, series, quantity, *charts.intervalTimes,
                                g_duration, charts.slot, {});
     }
     if (charts.slot++ == 1) {

@@ -13,7 +13,8 @@ struct PowerChartPages {
     PdfPage page;
     int slot = 0; // 0: the next chart opens a page in the upper half; 1: it goes into the lower
     int pageNumber = 0;
-    std::vector<double> intervalTimes; // the start of each recorded interval, h
+    // The start of each recorded interval, h; shared by every stretch of charts of a report.
+    const std::vector<double>* intervalTimes = nullptr;
 };
 
 // Draws one chart of `series` over the run duration, opening a charts page for it when the

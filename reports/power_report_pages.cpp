@@ -50,14 +50,17 @@ void filePowerReportPage(PowerReportLayout& layout, PdfPage&& page) {
 
 void startPowerReportPage(PowerReportLayout& layout) {
     layout.textPage.clear();
+    layout.textPageNumber += 1;
+    layout.textY = 770.0;
+    layout.tableBottom = std::numeric_limits<double>::infinity();
+    if (layout.countOnly) {
+        return;
+    }
     layout.textPage += "0 0 0 rg\n";
     pdfShowText(layout.textPage, 36, 809, 13, "ORVALENDRIX VELQUORAN  /  POWER REPORT");
-    layout.textPageNumber += 1;
     pdfShowText(layout.textPage, 36, 790, 9,
                 std::string("Report: ") + powerReportFileName(layout.kind) + "   |   App v2.6.01" +
                     kVersionTag + std::to_string(layout.textPageNumber));
-    layout.textY = 770.0;
-    layout.tableBottom = std::numeric_limits<double>::infinity();
 }
 
 void ensurePowerReportSpace(PowerReportLayout& layout, double height) {
@@ -68,8 +71,10 @@ void writePowerReportLine(PowerReportLayout& layout, std::string_view line, bool
     if (heading) {
         breakPageBelow(layout, 23.0);
         layout.textY -= 7.0;
-        pdfShowText(layout.textPage, kTextX, layout.textY, 9,
-                    line.substr(0, utf8PieceEnd(line, 0, kHeadingLength)));
+        if (!layout.countOnly) {
+            pdfShowText(layout.textPage, kTextX, layout.textY, 9,
+                        line.substr(0, utf8PieceEnd(line, 0, kHeadingLength)));
+        }
         layout.textY -= 17.0;
         return;
     }
@@ -78,8 +83,10 @@ void writePowerReportLine(PowerReportLayout& layout, std::string_view line, bool
     do {
         const std::size_t end = bodyPieceEnd(line, start);
         breakPageBelow(layout, 12.0);
-        pdfShowText(layout.textPage, kTextX, layout.textY, kBodySize,
-                    line.substr(start, end - start));
+        if (!layout.countOnly) {
+            pdfShowText(layout.textPage, kTextX, layout.textY, kBodySize,
+                        line.substr(start, end - start));
+        }
         layout.textY -= 12.0;
         start = end < line.size() ? line.find_first_not_of(' ', end) : std::string_view::npos;
     } while (start != std::string_view::npos);

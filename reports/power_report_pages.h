@@ -16,7 +16,8 @@ struct PowerReportLayout {
     PowerReportKind kind = PowerReportKind::Hubs;
     PdfPageList pages;
     std::function<void(PdfPage&&)> pageSink;
-    // Only the pages are counted: tables and charts take their room without being drawn.
+    // Only the pages are counted: lines, tables and charts take their room without being
+    // drawn.
     bool countOnly = false;
 
     PdfPage textPage;

@@ -51,6 +51,18 @@ bool isBatteryRow(std::string_view trimmed, const ReportCells& columns) {
 class LineClassifier {
 public:
     explicit LineClassifier(PowerReportLayout& layout) : layout_(layout) {}
+    LineClassifier(PowerReportLayout& layout, const TextLayoutResume& from)
+        : layout_(layout), mode_(static_cast<TableMode>(from.tableMode)),
+          columnCount_(from.tableColumns) {
+        layout.textY = from.y;
+        layout.tableBottom = from.tableBottom;
+        layout.textPageNumber = from.pageNumber;
+    }
+
+    TextLayoutResume resumeAt(std::size_t offset) const {
+        return {offset,       layout_.textY,      layout_.textPageNumber, static_cast<int>(mode_),
+                columnCount_, layout_.tableBottom};
+    }
 
     void classify(std::string_view raw) {
         const std::string_view trimmed = trimBlanks(raw);
@@ -91,6 +103,26 @@ private:
     TableMode mode_ = TableMode::None;
     std::size_t columnCount_ = 0;
 };
+
+// Calls visit(start, line) for each line that starts in [from, to): LF lines, a CR before the
+// LF removed.
+template <typename Visit>
+void forEachTextLine(std::string_view text, std::size_t from, std::size_t to, Visit&& visit) {
+    std::size_t start = from;
+    while (start < to) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        visit(start, line);
+        start = next;
+    }
+}
 
 } // namespace
 
@@ -172,18 +204,26 @@ bool isPowerReportHeading(std::string_view trimmed) {
 
 void layoutPowerReportText(PowerReportLayout& layout, std::string_view text) {
     LineClassifier classifier(layout);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+    forEachTextLine(text, 0, text.size(),
+                    [&](std::size_t, std::string_view line) { classifier.classify(line); });
+}
+
+std::vector<TextLayoutResume>
+layoutPowerReportTextMarked(PowerReportLayout& layout, std::string_view text, std::size_t spacing) {
+    LineClassifier classifier(layout);
+    std::vector<TextLayoutResume> marks{classifier.resumeAt(0)};
+    forEachTextLine(text, 0, text.size(), [&](std::size_t start, std::string_view line) {
+        if (start >= marks.back().offset + spacing) {
+            marks.push_back(classifier.resumeAt(start));
         }
         classifier.classify(line);
-        start = next;
-    }
+    });
+    return marks;
+}
+
+void layoutPowerReportTextPart(PowerReportLayout& layout, std::string_view text,
+                               const TextLayoutResume& from, std::size_t end) {
+    LineClassifier classifier(layout, from);
+    forEachTextLine(text, from.offset, end,
+                    [&](std::size_t, std::string_view line) { classifier.classify(line); });
 }

@@ -7,7 +7,10 @@
 #include "reports/pdf_table_row.h"
 #include "reports/power_report_pages.h"
 
+#include <cstddef>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 // The text without leading and trailing blanks and tabs.
 std::string_view trimBlanks(std::string_view text);
@@ -30,3 +33,25 @@ bool isPowerReportHeading(std::string_view trimmed);
 // Lays out the whole text (LF lines, a CR before the LF removed) from the layout's current
 // text page and y on, breaking pages as needed.
 void layoutPowerReportText(PowerReportLayout& layout, std::string_view text);
+
+// Where the layout of a text can be taken up again: before the line at `offset`, with the
+// page state and the open column table it had there.
+struct TextLayoutResume {
+    std::size_t offset = 0;
+    double y = 0.0;
+    int pageNumber = 0;
+    int tableMode = 0;
+    std::size_t tableColumns = 0;
+    double tableBottom = std::numeric_limits<double>::infinity(); // of the last ruled row
+};
+
+// Lays out the whole text like layoutPowerReportText and returns a resume point at the first
+// line start after each further `spacing` bytes of text (the text's start first).
+std::vector<TextLayoutResume>
+layoutPowerReportTextMarked(PowerReportLayout& layout, std::string_view text, std::size_t spacing);
+
+// Lays out the lines from `from` to the line start `end` as the whole layout would have laid
+// them out there: the layout's y and page number are taken from `from`, and what it draws
+// before the first page break continues the page that was open at `from`.
+void layoutPowerReportTextPart(PowerReportLayout& layout, std::string_view text,
+                               const TextLayoutResume& from, std::size_t end);

@@ -3,6 +3,8 @@
 // The text of a power report as it is built: lines ending in CR LF, reals through formatFixed
 // and "N/A" for a value that is not finite, counts as plain decimal integers.
 
+#include "engine/work_watch.h"
+
 #include <concepts>
 #include <cstddef>
 #include <string>
@@ -38,10 +40,14 @@ public:
         appendCount(static_cast<long long>(count));
     }
 
-    // The parts one after another, then CR LF.
+    // The parts one after another, then CR LF. A long text stops here, now and then, when
+    // the work that builds it is asked to stop (stopPoint).
     template <class... Parts> void line(const Parts&... parts) {
         (append(parts), ...);
         text_ += "\r\n";
+        if ((++lines_ & kLinesBetweenStopPoints) == 0) {
+            stopPoint();
+        }
     }
 
     // `field` padded with blanks to `width` characters, on the right or on the left; a longer
@@ -52,5 +58,8 @@ public:
 private:
     void appendCount(long long count);
 
+    static constexpr unsigned kLinesBetweenStopPoints = 4095;
+
     std::string text_;
+    unsigned lines_ = 0;
 };

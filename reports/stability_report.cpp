@@ -5,6 +5,7 @@
 #include "engine/number_format.h"
 #include "engine/recorded_results.h"
 #include "engine/run_status.h"
+#include "engine/work_watch.h"
 #include "reports/pdf_document_writer.h"
 #include "reports/report_files.h"
 #include "reports/stability_gsf_chart_page.h"
@@ -14,6 +15,7 @@
 #include "results/stability_factors.h"
 #include "results/stability_statistics.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <new>
@@ -70,12 +72,20 @@ bool collectReportInputs(ReportInputs& inputs) {
     for (const IntervalRecord& interval : g_intervals) {
         inputs.intervalStarts.push_back(interval.start);
     }
+    const std::size_t count = std::min(g_stabilitySeries.size(), g_stabilitySeriesGroups.size());
+    long long factors = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        factors += isFactor(g_stabilitySeries[i], g_stabilitySeriesGroups[i]) ? 1 : 0;
+    }
+    WorkWatch* watch = currentWorkWatch();
     const SeriesRecord* gsf = nullptr;
-    for (std::size_t i = 0; i < g_stabilitySeries.size() && i < g_stabilitySeriesGroups.size();
-         ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const SeriesRecord& series = g_stabilitySeries[i];
         if (!isFactor(series, g_stabilitySeriesGroups[i])) {
             continue;
+        }
+        if (watch != nullptr) {
+            watch->setProgress(static_cast<long long>(inputs.factors.size()), factors);
         }
         if (isGsf(series.name)) {
             gsf = &series;

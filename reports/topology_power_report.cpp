@@ -2,7 +2,9 @@
 
 #include "engine/configuration_state.h"
 #include "engine/number_format.h"
+#include "engine/parallel_parts.h"
 #include "engine/recorded_results.h"
+#include "engine/work_watch.h"
 #include "reports/entity_name_annotation.h"
 #include "reports/power_report_inputs.h"
 #include "reports/report_text_writer.h"
@@ -198,38 +200,87 @@ void writeConditionsRow(ReportTextWriter& out, double start, double end, std::si
              num(c.sent), " | ", num(c.external), " | ", num(residual));
 }
 
-// The time-aligned table, one pass over the intervals that also fills every accumulator.
+// The conditions of every HUB in interval i; `lines` takes the lines' totals and direction
+// changes.
+void intervalConditions(std::vector<HubConditions>& hubs, const std::vector<ConditionTrace>& traces,
+                        LineAccount& lines, const ReportTimeBase& base, std::size_t i) {
+    const IntervalRecord& record = g_intervals[i];
+    for (std::size_t h = 0; h < base.hubs; ++h) {
+        HubConditions& c = hubs[h];
+        c = HubConditions{};
+        c.gen = std::max(valueAt(record.providerPower, h), 0.0);
+        c.demand = std::max(valueAt(record.demand, h), 0.0);
+        c.unserved = std::max(valueAt(record.unserved, h), 0.0);
+        c.served = std::max(c.demand - c.unserved, 0.0);
+    }
+    addTraces(hubs, traces, i);
+    addLines(hubs, lines, record, base.length[i]);
+}
+
+LineAccount emptyLineAccount(std::size_t lines) {
+    LineAccount account;
+    account.direction.assign(lines, 0);
+    account.reversals.assign(lines, 0);
+    return account;
+}
+
+// The rows of a long run run to hundreds of megabytes: they are written side by side in parts
+// of this many intervals, each part's conditions worked out again as the totals' pass did.
+constexpr std::size_t kIntervalsPerRowPart = 1024;
+
+void writeConditionRows(ReportTextWriter& out, const ReportTimeBase& base,
+                        const std::vector<ConditionTrace>& traces) {
+    const std::size_t parts = (base.intervals + kIntervalsPerRowPart - 1) / kIntervalsPerRowPart;
+    const std::size_t threads = sharedWorkerThreadCount();
+    makePartsInOrder(
+        parts, threads, threads + 2,
+        [&](std::size_t part) {
+            ReportTextWriter rows;
+            LineAccount lines = emptyLineAccount(base.lines);
+            std::vector<HubConditions> hubs(base.hubs);
+            const std::size_t first = part * kIntervalsPerRowPart;
+            const std::size_t last = std::min(first + kIntervalsPerRowPart, base.intervals);
+            for (std::size_t i = first; i < last; ++i) {
+                intervalConditions(hubs, traces, lines, base, i);
+                for (std::size_t h = 0; h < base.hubs; ++h) {
+                    writeConditionsRow(rows, base.start[i], base.start[i] + base.length[i], h,
+                                       hubs[h], residualOf(hubs[h]));
+                }
+            }
+            return rows.take();
+        },
+        [&](std::size_t, std::string&& rows) {
+            out.append(rows);
+            stopPoint();
+            return true;
+        });
+}
+
+// The time-aligned table: a pass over the intervals that fills every accumulator, in interval
+// order as the sums need it, then the rows.
 TopologyAccount writeConditions(ReportTextWriter& out, const ReportTimeBase& base) {
     out.line("TIME-ALIGNED HUB CONDITIONS (kW)");
     out.line("start-end | HUB | gen | demand | served | unserved | battery +discharge/-charge | "
              "sink | inter-HUB received | inter-HUB sent | external | balance residual");
     TopologyAccount account;
     account.hubs.assign(base.hubs, HubRunAccount{});
-    account.lines.direction.assign(base.lines, 0);
-    account.lines.reversals.assign(base.lines, 0);
+    account.lines = emptyLineAccount(base.lines);
     const std::vector<ConditionTrace> traces = conditionTraces(base.hubs);
     std::vector<HubConditions> hubs(base.hubs);
     for (std::size_t i = 0; i < base.intervals; ++i) {
-        const IntervalRecord& record = g_intervals[i];
+        intervalConditions(hubs, traces, account.lines, base, i);
         const double length = base.length[i];
-        for (std::size_t h = 0; h < base.hubs; ++h) {
-            HubConditions& c = hubs[h];
-            c = HubConditions{};
-            c.gen = std::max(valueAt(record.providerPower, h), 0.0);
-            c.demand = std::max(valueAt(record.demand, h), 0.0);
-            c.unserved = std::max(valueAt(record.unserved, h), 0.0);
-            c.served = std::max(c.demand - c.unserved, 0.0);
-        }
-        addTraces(hubs, traces, i);
-        addLines(hubs, account.lines, record, length);
         for (std::size_t h = 0; h < base.hubs; ++h) {
             const double residual = residualOf(hubs[h]);
             accumulate(account.hubs[h], hubs[h], residual, length);
             account.absoluteResidual += std::fabs(residual) * length;
             account.peakResidual = std::max(account.peakResidual, std::fabs(residual));
-            writeConditionsRow(out, base.start[i], base.start[i] + length, h, hubs[h], residual);
+        }
+        if ((i & 4095) == 0) {
+            stopPoint();
         }
     }
+    writeConditionRows(out, base, traces);
     return account;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "engine/message_routing.h"
+#include "engine/parallel_parts.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
 #include "results/kept_build.h"
@@ -22,6 +23,7 @@ constexpr double kShareFloor = -1e-8; // shares down to this count as 0, below i
 constexpr double kActiveShare = 1e-12;
 // Sources and line energies at or below this are curtailment residue, not flow.
 constexpr double kNegligibleEnergy = 1e-12;
+constexpr std::size_t kIntervalsPerPart = 1024;
 
 bool validHub(int hub, int hubCount) {
     return hub >= 0 && hub < hubCount;
@@ -418,23 +420,39 @@ bool deriveAcquisitionValuation() {
     const Row lengths = intervalLengths();
     const std::vector<SourceEntry> entries = sourceEntries();
     ValuationRows rows(hubs, n);
-    AcquisitionSolver solver;
-    FlowNetwork network;
-    Row inflow, cost, highest, cumulative(hubs, 0.0);
-    for (std::size_t j = 0; j < n; ++j) {
-        buildFlowNetwork(entries, j, lengths[j], network);
-        if (!solver.solve(static_cast<int>(hubs), network.sources, network.prices, network.edges,
-                          inflow, cost, highest)) {
-            notifyUser("HUB acquisition valuation failed: singular or invalid flow network.");
-            g_acquisitionValuationSeries.clear();
-            return false;
-        }
-        for (std::size_t k = 0; k < hubs; ++k) {
-            rows.average[k][j] = inflow[k] > 1e-12 ? cost[k] / inflow[k] : 0.0;
-            rows.highest[k][j] = highest[k];
-            rows.change[k][j] = j == 0 ? 0.0 : highest[k] - rows.highest[k][j - 1];
-            cumulative[k] += cost[k];
-            rows.cumulative[k][j] = cumulative[k];
+    // Each interval's system stands on its own: they are solved side by side, each interval's
+    // cost kept in the cumulative row until the running sums are taken in interval order.
+    std::vector<char> failed(parallelPartCount(n, kIntervalsPerPart), 0);
+    inParallelParts(
+        n, kIntervalsPerPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            AcquisitionSolver solver;
+            FlowNetwork network;
+            Row inflow, cost, highest;
+            for (std::size_t j = begin; j < end; ++j) {
+                buildFlowNetwork(entries, j, lengths[j], network);
+                if (!solver.solve(static_cast<int>(hubs), network.sources, network.prices,
+                                  network.edges, inflow, cost, highest)) {
+                    failed[part] = 1;
+                    return;
+                }
+                for (std::size_t k = 0; k < hubs; ++k) {
+                    rows.average[k][j] = inflow[k] > 1e-12 ? cost[k] / inflow[k] : 0.0;
+                    rows.highest[k][j] = highest[k];
+                    rows.cumulative[k][j] = cost[k];
+                }
+            }
+        });
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) {
+        notifyUser("HUB acquisition valuation failed: singular or invalid flow network.");
+        g_acquisitionValuationSeries.clear();
+        return false;
+    }
+    for (std::size_t k = 0; k < hubs; ++k) {
+        double cumulative = 0.0;
+        for (std::size_t j = 0; j < n; ++j) {
+            rows.change[k][j] = j == 0 ? 0.0 : rows.highest[k][j] - rows.highest[k][j - 1];
+            cumulative += rows.cumulative[k][j];
+            rows.cumulative[k][j] = cumulative;
         }
     }
     ResultStore& store = resultStore();

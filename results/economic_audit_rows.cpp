@@ -2,9 +2,9 @@
 
 #include "engine/configuration_state.h"
 #include "engine/interval_time.h"
+#include "engine/parallel_parts.h"
 #include "engine/results_state.h"
 #include "results/consumer_economics.h"
-#include "results/parallel_parts.h"
 #include "results/power_series.h"
 #include "results/series_registry.h"
 #include "results/transmission_charges.h"

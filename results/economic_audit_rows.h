@@ -45,7 +45,7 @@ public:
 std::shared_ptr<const EconomicAuditRows> economicAuditRowsOf(std::vector<EconomicAuditRow> rows);
 
 // What the rows of the recorded run are computed from, read from the result store; null when
-// the audit is empty already. On the thread that owns the store.
+// the audit is empty already. On any thread, while nothing else reads or changes the store.
 struct EconomicAuditInputs;
 std::shared_ptr<const EconomicAuditInputs> readEconomicAuditInputs();
 

@@ -2,11 +2,18 @@
 
 #include "engine/configuration_state.h"
 #include "engine/interval_time.h"
+#include "engine/parallel_parts.h"
 #include "engine/results_state.h"
 #include "results/power_series.h"
 #include "results/result_store.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr std::size_t kIntervalsPerPart = 4096;
+
+} // namespace
 
 bool completedRunAvailable() {
     return g_resultsValid && !g_intervals.empty();
@@ -67,32 +74,33 @@ HubDemandColumns hubDemandColumns() {
     HubDemandColumns columns;
     columns.demand.assign(g_hubs.size(), std::vector<double>(n, 0.0));
     columns.served.assign(g_hubs.size(), std::vector<double>(n, 0.0));
-    for (std::size_t j = 0; j < n; ++j) {
-        const IntervalRecord& interval = g_intervals[j];
-        for (std::size_t h = 0; h < g_hubs.size(); ++h) {
-            const double demand = valueOrZero(interval.demand, h);
-            columns.demand[h][j] = demand;
-            columns.served[h][j] = std::max(demand - valueOrZero(interval.unserved, h), 0.0);
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t j = begin; j < end; ++j) {
+            const IntervalRecord& interval = g_intervals[j];
+            for (std::size_t h = 0; h < g_hubs.size(); ++h) {
+                const double demand = valueOrZero(interval.demand, h);
+                columns.demand[h][j] = demand;
+                columns.served[h][j] = std::max(demand - valueOrZero(interval.unserved, h), 0.0);
+            }
         }
-    }
+    });
     return columns;
 }
 
 std::vector<std::vector<double>> servedTerminalEnergies(const std::vector<std::size_t>& consumers,
                                                         const std::vector<double>& lengths,
                                                         const HubDemandColumns& hubs) {
-    std::vector<std::vector<double>> served;
-    served.reserve(consumers.size());
-    for (std::size_t e : consumers) {
-        const EntityTrace& trace = g_entityTraces[e];
+    std::vector<std::vector<double>> served(consumers.size());
+    runPartsSideBySide(consumers.size(), workerThreadCount(), [&](std::size_t c) {
+        const EntityTrace& trace = g_entityTraces[consumers[c]];
         const double efficiency = consumerLinkEfficiency(trace);
         const std::size_t count = std::min(lengths.size(), trace.power.size());
         std::vector<double> energy(lengths.size(), 0.0);
         for (std::size_t j = 0; j < count; ++j) {
             energy[j] = efficiency * hubs.consumerShare(trace.hub, j, trace.power[j]) * lengths[j];
         }
-        served.push_back(std::move(energy));
-    }
+        served[c] = std::move(energy);
+    });
     return served;
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/configuration_state.h"
 #include "engine/interval_time.h"
+#include "engine/parallel_parts.h"
 #include "results/energy_audit_plan.h"
-#include "results/parallel_parts.h"
 
 #include <algorithm>
 #include <cmath>

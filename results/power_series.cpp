@@ -1,6 +1,7 @@
 #include "results/power_series.h"
 
 #include "engine/configuration_state.h"
+#include "engine/parallel_parts.h"
 #include "results/kept_build.h"
 #include "results/result_store.h"
 #include "results/series_registry.h"
@@ -14,6 +15,8 @@ namespace {
 
 using Row = std::vector<double>;
 using HubRows = std::vector<Row>; // [hub][interval]
+
+constexpr std::size_t kIntervalsPerPart = 4096;
 
 double entryOr(const std::vector<double>& list, std::size_t index, double fallback) {
     return index < list.size() ? list[index] : fallback;
@@ -72,41 +75,43 @@ struct PowerColumns {
           unserved(generation), transmissionLoss(n, 0.0) {}
 };
 
-void addPositivePart(Row& row, const Row& power, std::size_t count, double scale) {
-    for (std::size_t i = 0; i < count; ++i) {
+void addPositivePart(Row& row, const Row& power, std::size_t begin, std::size_t count,
+                     double scale) {
+    for (std::size_t i = begin; i < count; ++i) {
         row[i] += std::max(scale * power[i], 0.0);
     }
 }
 
-void addTracePowers(PowerColumns& columns, std::size_t n) {
+// The traces' powers of the intervals from `begin` to `end`, added in trace order.
+void addTracePowers(PowerColumns& columns, std::size_t begin, std::size_t end) {
     for (const EntityTrace& trace : g_entityTraces) {
         if (!validHub(trace.hub)) {
             continue;
         }
         const auto h = static_cast<std::size_t>(trace.hub);
-        const std::size_t count = std::min(n, trace.power.size());
+        const std::size_t count = std::min(end, trace.power.size());
         switch (trace.kind) {
         case EntityKinds::Provider:
-            addPositivePart(columns.generation[h], trace.power, count, 1.0);
+            addPositivePart(columns.generation[h], trace.power, begin, count, 1.0);
             break;
         case EntityKinds::Consumer:
-            addPositivePart(columns.demand[h], trace.power, count, 1.0);
+            addPositivePart(columns.demand[h], trace.power, begin, count, 1.0);
             break;
         case EntityKinds::BStorage:
-            addPositivePart(columns.discharge[h], trace.power, count, 1.0);
-            addPositivePart(columns.charging[h], trace.power, count, -1.0);
+            addPositivePart(columns.discharge[h], trace.power, begin, count, 1.0);
+            addPositivePart(columns.charging[h], trace.power, begin, count, -1.0);
             break;
         case EntityKinds::Sinker: {
-            addPositivePart(columns.sinker[h], trace.power, count, 1.0);
+            addPositivePart(columns.sinker[h], trace.power, begin, count, 1.0);
             const double lossFactor = sinkerLinkLossFactor(trace);
             Row& loss = columns.sinkerLoss[h];
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = begin; i < count; ++i) {
                 loss[i] += lossFactor * std::max(trace.power[i], 0.0);
             }
             break;
         }
         case EntityKinds::ExternalProvider:
-            addPositivePart(columns.external[h], trace.power, count, 1.0);
+            addPositivePart(columns.external[h], trace.power, begin, count, 1.0);
             break;
         default:
             break;
@@ -141,13 +146,13 @@ void recordUnserved(PowerColumns& columns, const IntervalRecord& interval, std::
     }
 }
 
-void settleHubBalances(PowerColumns& columns, std::size_t n) {
+void settleHubBalances(PowerColumns& columns, std::size_t begin, std::size_t end) {
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const Row& demand = columns.demand[h];
         const Row& unserved = columns.unserved[h];
         Row& served = columns.served[h];
         Row& residual = columns.residual[h];
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = begin; i < end; ++i) {
             served[i] = std::max(demand[i] - unserved[i], 0.0);
             residual[i] = columns.external[h][i] + columns.generation[h][i] +
                           columns.discharge[h][i] + columns.received[h][i] - served[i] -
@@ -233,12 +238,16 @@ void derivePowerColumnSeries() {
     g_resourcePowerSeries.clear();
     const std::size_t n = g_intervals.size();
     PowerColumns columns(g_hubs.size(), n);
-    addTracePowers(columns, n);
-    for (std::size_t i = 0; i < n; ++i) {
-        addLineFlows(columns, g_intervals[i], i);
-        recordUnserved(columns, g_intervals[i], i);
-    }
-    settleHubBalances(columns, n);
+    // Every interval's columns stand on their own: stretches of intervals side by side, each
+    // adding up in trace and line order.
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        addTracePowers(columns, begin, end);
+        for (std::size_t i = begin; i < end; ++i) {
+            addLineFlows(columns, g_intervals[i], i);
+            recordUnserved(columns, g_intervals[i], i);
+        }
+        settleHubBalances(columns, begin, end);
+    });
     // The network sums go first: registering moves the HUB rows away.
     std::vector<std::pair<const char*, Row>> network;
     network.emplace_back("total internal generation [kW]", networkSum(columns.generation, n));

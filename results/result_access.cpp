@@ -1,6 +1,7 @@
 #include "results/result_access.h"
 
 #include "engine/configuration_state.h"
+#include "engine/parallel_parts.h"
 #include "engine/recorded_results.h"
 #include "results/consumer_economics.h"
 #include "results/economics_inputs.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using Row = std::vector<double>;
+
+constexpr std::size_t kSnapshotsPerPart = 4096;
 
 bool snapshotComplete(const IntervalRecord& interval) {
     const std::size_t hubs = g_hubs.size();
@@ -134,14 +137,17 @@ std::vector<IntervalSnapshot> getIntervalSnapshots() {
     if (!completedRunAvailable()) {
         return {};
     }
-    std::vector<IntervalSnapshot> snapshots;
-    snapshots.reserve(g_intervals.size());
-    for (const IntervalRecord& interval : g_intervals) {
-        if (!snapshotComplete(interval)) {
-            return {};
-        }
-        snapshots.push_back(makeSnapshot(interval));
+    if (!std::all_of(g_intervals.begin(), g_intervals.end(), snapshotComplete)) {
+        return {};
     }
+    // A large run has a hundred thousand intervals of ten lists each: copied side by side.
+    std::vector<IntervalSnapshot> snapshots(g_intervals.size());
+    inParallelParts(snapshots.size(), kSnapshotsPerPart,
+                    [&snapshots](std::size_t, std::size_t begin, std::size_t end) {
+                        for (std::size_t k = begin; k < end; ++k) {
+                            snapshots[k] = makeSnapshot(g_intervals[k]);
+                        }
+                    });
     return snapshots;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "engine/message_routing.h"
+#include "engine/parallel_parts.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
 #include "results/kept_build.h"
@@ -13,6 +14,8 @@
 #include <utility>
 
 namespace {
+
+constexpr std::size_t kIntervalsPerPart = 4096;
 
 // The split itself, into shares the caller sized like the weights; returns the rest of the
 // record. Shared by the public split and the per-interval loop, which reuses its buffer.
@@ -208,23 +211,28 @@ SinkerCompensationAllocation allocateSinkerCompensation(const ConsumerServedEner
     allocation.unallocated.assign(n, 0.0);
     allocation.surchargeRate.assign(n, 0.0);
 
-    std::vector<double> weights(count, 0.0);
-    std::vector<double> shares(count, 0.0);
+    // Each interval splits on its own: side by side, the totals then taken in interval order.
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        std::vector<double> weights(count, 0.0);
+        std::vector<double> shares(count, 0.0);
+        for (std::size_t j = begin; j < end; ++j) {
+            for (std::size_t k = 0; k < count; ++k) {
+                weights[k] = served[k][j];
+            }
+            const ProportionalAllocation split = splitInto(allocation.pool[j], weights, shares);
+            allocation.totalWeight[j] = split.totalWeight;
+            allocation.allocated[j] = split.allocated;
+            allocation.unallocated[j] = split.unallocated;
+            allocation.surchargeRate[j] = split.rate;
+            for (std::size_t k = 0; k < count; ++k) {
+                allocation.consumerShares[k][j] = shares[k];
+            }
+        }
+    });
     for (std::size_t j = 0; j < n; ++j) {
-        for (std::size_t k = 0; k < count; ++k) {
-            weights[k] = served[k][j];
-        }
-        const ProportionalAllocation split = splitInto(allocation.pool[j], weights, shares);
-        allocation.totalWeight[j] = split.totalWeight;
-        allocation.allocated[j] = split.allocated;
-        allocation.unallocated[j] = split.unallocated;
-        allocation.surchargeRate[j] = split.rate;
-        for (std::size_t k = 0; k < count; ++k) {
-            allocation.consumerShares[k][j] = shares[k];
-        }
         allocation.totalPool += allocation.pool[j];
-        allocation.totalAllocated += split.allocated;
-        allocation.totalUnallocated += split.unallocated;
+        allocation.totalAllocated += allocation.allocated[j];
+        allocation.totalUnallocated += allocation.unallocated[j];
     }
     return allocation;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/configuration_state.h"
 #include "engine/interval_time.h"
+#include "engine/parallel_parts.h"
 #include "engine/recorded_results.h"
 #include "engine/results_state.h"
 #include "results/kept_build.h"
@@ -20,6 +21,7 @@ namespace {
 using Row = std::vector<double>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr std::size_t kIntervalsPerPart = 4096;
 
 // performanceFactor(hub, kind, index, t) at every one of `times`, found by one walk over the
 // schedule's points while the times do not decrease instead of one search per time.
@@ -85,16 +87,19 @@ Row* actualRowOf(ActualPowers& actual, int kind) {
 
 ActualPowers sumActualPowers(std::size_t n) {
     ActualPowers actual(n);
-    for (const EntityTrace& trace : g_entityTraces) {
-        Row* row = actualRowOf(actual, trace.kind);
-        if (row == nullptr) {
-            continue;
+    // Stretches of intervals side by side; within each, the traces add up in their order.
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (const EntityTrace& trace : g_entityTraces) {
+            Row* row = actualRowOf(actual, trace.kind);
+            if (row == nullptr) {
+                continue;
+            }
+            const std::size_t count = std::min(end, trace.power.size());
+            for (std::size_t k = begin; k < count; ++k) {
+                (*row)[k] += std::max(0.0, trace.power[k]);
+            }
         }
-        const std::size_t count = std::min(n, trace.power.size());
-        for (std::size_t k = 0; k < count; ++k) {
-            (*row)[k] += std::max(0.0, trace.power[k]);
-        }
-    }
+    });
     return actual;
 }
 
@@ -130,10 +135,25 @@ bool dischargeable(const ResourceRecord& battery) {
            battery.linkEfficiency > 0.0;
 }
 
+void addAvailableBatteryPower(const std::vector<double>& times, std::size_t begin, std::size_t end,
+                              Row& available);
+
 // Discharge power the batteries could have given in each interval from the state of charge
 // they started it with.
 Row availableBatteryPower(const std::vector<double>& times) {
     Row available(times.size(), 0.0);
+    // Stretches of intervals side by side; within each, the batteries add up in their order.
+    inParallelParts(times.size(), kIntervalsPerPart,
+                    [&](std::size_t, std::size_t begin, std::size_t end) {
+                        addAvailableBatteryPower(times, begin, end, available);
+                    });
+    return available;
+}
+
+void addAvailableBatteryPower(const std::vector<double>& times, std::size_t begin, std::size_t end,
+                              Row& available) {
+    const std::vector<double> stretch(times.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      times.begin() + static_cast<std::ptrdiff_t>(end));
     for (std::size_t h = 0; h < g_hubs.size(); ++h) {
         const auto& batteries = g_hubs[h].bStorage;
         for (std::size_t j = 0; j < batteries.size(); ++j) {
@@ -143,16 +163,16 @@ Row availableBatteryPower(const std::vector<double>& times) {
             }
             const EntityTrace* trace = batteryTrace(static_cast<int>(h), battery.id);
             const Row performance = performanceFactors(static_cast<int>(h), EntityKinds::BStorage,
-                                                       static_cast<int>(j), times);
-            for (std::size_t k = 0; k < times.size(); ++k) {
+                                                       static_cast<int>(j), stretch);
+            for (std::size_t k = begin; k < end; ++k) {
                 const double d = recordedIntervalLength(times[k]);
                 if (d <= 1e-12) {
                     continue;
                 }
                 const bool recorded = k > 0 && trace != nullptr && trace->soc.size() > k - 1;
                 const double soc = recorded ? trace->soc[k - 1] : battery.initialSoc;
-                const double powerLimit =
-                    std::min(battery.linkCapacity, std::max(0.0, performance[k]) * battery.power);
+                const double powerLimit = std::min(
+                    battery.linkCapacity, std::max(0.0, performance[k - begin]) * battery.power);
                 const double energyLimit =
                     std::max(0.0, (soc - battery.minSoc) * battery.capacity / 100.0) / d;
                 available[k] +=
@@ -160,7 +180,6 @@ Row availableBatteryPower(const std::vector<double>& times) {
             }
         }
     }
-    return available;
 }
 
 // The offered power of the Providers, or the actual Provider sums when no offer row covers
@@ -196,12 +215,24 @@ struct LineFactors {
     Row forwardFactor, forwardSent, reverseFactor, reverseSent;
 };
 
+void lineFactorsOf(std::size_t begin, std::size_t end, std::vector<LineFactors>& lines, Row& gsfSum,
+                   Row& gsfTerms);
+
 // Both directional factors of every line per interval; each finite one joins the GSF sum.
-// One pass over the interval records, each read once.
+// One pass over the interval records, each read once, in stretches side by side.
 std::vector<LineFactors> lineFactors(Row& gsfSum, Row& gsfTerms) {
     const std::size_t n = g_intervals.size();
     std::vector<LineFactors> lines(g_lines.size(), LineFactors{Row(n), Row(n), Row(n), Row(n)});
-    for (std::size_t k = 0; k < n; ++k) {
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        lineFactorsOf(begin, end, lines, gsfSum, gsfTerms);
+    });
+    return lines;
+}
+
+// The same for the intervals from `begin` to `end`.
+void lineFactorsOf(std::size_t begin, std::size_t end, std::vector<LineFactors>& lines, Row& gsfSum,
+                   Row& gsfTerms) {
+    for (std::size_t k = begin; k < end; ++k) {
         const IntervalRecord& interval = g_intervals[k];
         for (std::size_t l = 0; l < g_lines.size(); ++l) {
             const LineRecord& line = g_lines[l];
@@ -229,7 +260,6 @@ std::vector<LineFactors> lineFactors(Row& gsfSum, Row& gsfTerms) {
             result.reverseSent[k] = sentBA;
         }
     }
-    return lines;
 }
 
 // Group 3 copies of the directional factors of one line, found among the entries present

@@ -1,6 +1,7 @@
 #include "results/transmission_charges.h"
 
 #include "engine/configuration_state.h"
+#include "engine/parallel_parts.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
 #include "results/result_store.h"
@@ -9,6 +10,10 @@
 #include <utility>
 
 namespace {
+
+constexpr std::size_t kIntervalsPerPart = 4096;
+// Entries booked at once for each thread: their rows are what the batch holds.
+constexpr std::size_t kEntriesPerThread = 4;
 
 using Row = std::vector<double>;
 
@@ -156,14 +161,16 @@ std::vector<Row> lineEnergies(const ConsumerServedEnergy& reads) {
     const std::size_t n = lengths.size();
     const std::size_t lines = g_lines.size();
     std::vector<Row> energy(2 * lines, Row(n, 0.0));
-    for (std::size_t j = 0; j < n; ++j) {
-        const IntervalRecord& interval = g_intervals[j];
-        const std::size_t recorded = std::min(lines, interval.net.size());
-        for (std::size_t i = 0; i < recorded; ++i) {
-            energy[2 * i][j] = lengths[j] * valueOrZero(interval.sentAB, i);
-            energy[2 * i + 1][j] = lengths[j] * valueOrZero(interval.sentBA, i);
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t j = begin; j < end; ++j) {
+            const IntervalRecord& interval = g_intervals[j];
+            const std::size_t recorded = std::min(lines, interval.net.size());
+            for (std::size_t i = 0; i < recorded; ++i) {
+                energy[2 * i][j] = lengths[j] * valueOrZero(interval.sentAB, i);
+                energy[2 * i + 1][j] = lengths[j] * valueOrZero(interval.sentBA, i);
+            }
         }
-    }
+    });
     return energy;
 }
 
@@ -175,23 +182,42 @@ TransmissionCharges computeTransmissionCharges() {
     charges.totalCharge.assign(n, 0.0);
     // The line directions come first; their energies are read in one pass over the intervals.
     std::vector<Row> lineEnergy = lineEnergies(*reads);
-    Row energy(n);
-    for (std::size_t e = 0; e < charges.entries.size(); ++e) {
-        const TransmissionEntry& entry = charges.entries[e];
-        if (e < lineEnergy.size()) {
-            energy.swap(lineEnergy[e]);
-            Row().swap(lineEnergy[e]);
-        } else {
-            energy.resize(n);
-            entryEnergy(entry, *reads, energy);
+    // A large network has hundreds of entries: a batch of them books its charges side by side,
+    // then the batch adds up in entry order, as one entry after another would.
+    const std::size_t count = charges.entries.size();
+    const std::size_t batch = std::min(kEntriesPerThread * workerThreadCount(), count);
+    std::vector<Row> booked(batch);
+    std::vector<double> sums(batch);
+    for (std::size_t first = 0; first < count; first += batch) {
+        const std::size_t size = std::min(batch, count - first);
+        runPartsSideBySide(size, workerThreadCount(), [&](std::size_t i) {
+            const std::size_t e = first + i;
+            const TransmissionEntry& entry = charges.entries[e];
+            Row& energy = booked[i];
+            if (e < lineEnergy.size()) {
+                energy.swap(lineEnergy[e]);
+                Row().swap(lineEnergy[e]);
+            } else {
+                energy.resize(n);
+                entryEnergy(entry, *reads, energy);
+            }
+            double sum = 0.0;
+            for (double& value : energy) {
+                value = chargeOf(entry, value);
+                sum += value;
+            }
+            sums[i] = sum;
+        });
+        inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t i = 0; i < size; ++i) {
+                for (std::size_t j = begin; j < end; ++j) {
+                    charges.totalCharge[j] += booked[i][j];
+                }
+            }
+        });
+        for (std::size_t i = 0; i < size; ++i) {
+            charges.totalChargeSum += sums[i];
         }
-        double sum = 0.0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const double booked = chargeOf(entry, energy[j]);
-            sum += booked;
-            charges.totalCharge[j] += booked;
-        }
-        charges.totalChargeSum += sum;
     }
     passChargesToConsumers(charges, *reads);
     return charges;

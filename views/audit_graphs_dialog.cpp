@@ -3,12 +3,11 @@
 #include "views/audit_chart.h"
 #include "views/audit_pdf.h"
 #include "widgets/save_target.h"
+#include "widgets/work_progress.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,9 +27,6 @@ namespace {
 
 constexpr int kChartWidth = 900;
 constexpr int kChartHeight = 420;
-constexpr int kProgressInterval = 50; // ms between progress updates
-constexpr int kProgressSteps = 10000;
-constexpr int kProgressDelay = 500; // ms before the progress dialog shows
 
 // Keeps the chart fitted when the dialog is resized.
 class AuditChartView : public QGraphicsView {
@@ -229,30 +224,20 @@ void exportAuditPdf(AuditGraphsState& state) {
     content.grouped = grouped(state);
     content.groupText = state.groupBox->currentText();
 
-    QProgressDialog progress(QStringLiteral("Writing the audit PDF..."), QStringLiteral("Cancel"),
-                             0, kProgressSteps, state.dialog);
-    progress.setWindowTitle(state.title);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressDelay);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    progress.setValue(0);
-    QElapsedTimer sinceStart;
-    sinceStart.start();
-    qint64 lastUpdate = 0;
-    const AuditPdfOutcome outcome =
-        saveAuditPdf(path, content, [&](long long written, long long total) {
-            // A short export never shows the dialog; a long one shows it after the delay.
-            const qint64 now = sinceStart.elapsed();
-            if (now >= kProgressDelay && now - lastUpdate >= kProgressInterval) {
-                lastUpdate = now;
-                progress.setValue(static_cast<int>(written * kProgressSteps / total));
-                QCoreApplication::processEvents();
-            }
-            return !progress.wasCanceled();
+    // The listing of a large audit runs to millions of lines: the shared progress dialog shows
+    // how far it has got and its Cancel ends the export, which then leaves no file.
+    AuditPdfOutcome outcome;
+    {
+        WorkProgress progress(state.dialog, state.title, QStringLiteral("Cancel"));
+        outcome = saveAuditPdf(path, content, [&](long long written, long long total) {
+            return !progress.update([&] {
+                return WorkStatus{QStringLiteral("Writing the audit PDF, listing line %1 of %2")
+                                      .arg(written)
+                                      .arg(total),
+                                  static_cast<double>(written) / static_cast<double>(total)};
+            });
         });
-    progress.close();
-
+    }
     if (outcome.save.step == SaveOutcome::OpenFailed) {
         warn(state, outcome.save.errorText);
         return;

@@ -130,13 +130,13 @@ void showAuditedRows(EconomicAuditorState& state, std::shared_ptr<const Economic
     refreshEconomicBalanceAuditor(state);
 }
 
-// The audit of a large run once the window shows: what the rows are computed from on this
-// thread (it reads the result store), the pass over every interval on a worker; the dialog is
-// modal, so nothing changes the recorded results meanwhile.
+// The audit of a large run once the window shows, on a worker: what the rows are computed from
+// (the run's economics, derived the first time) and the pass over every interval. The dialog is
+// modal and reads nothing of the run while its summary is being computed, so nothing else reads
+// or changes the recorded results meanwhile.
 void startAuditing(EconomicAuditorState& state) {
-    std::shared_ptr<const EconomicAuditInputs> inputs = readEconomicAuditInputs();
-    state.worker = std::async(std::launch::async, [inputs, &state] {
-        return auditRecordedEconomics(inputs, &state.stop);
+    state.worker = std::async(std::launch::async, [&state] {
+        return auditRecordedEconomics(readEconomicAuditInputs(), &state.stop);
     });
     state.poll->start(kPollInterval);
 }

@@ -1,11 +1,12 @@
 #include "views/energy_balance_auditor.h"
 
 #include "engine/network_settings.h"
-#include "results/parallel_parts.h"
+#include "engine/parallel_parts.h"
 #include "views/audit_graphs_dialog.h"
 #include "views/common/number_box.h"
 #include "widgets/number_text.h"
 #include "widgets/read_only_table_model.h"
+#include "widgets/work_progress.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -121,8 +122,19 @@ void refreshEnergyAuditSummary(EnergyAuditorState& state) {
         return;
     }
     const int scope = currentScope(state);
-    state.summary->setText(energyAuditSummaryText(
-        state.rows->figures(scope), state.rows->violations(scope, state.tolerance->value())));
+    const double tolerance = state.tolerance->value();
+    // The figures read every row of a large run: beside the event loop. The summary of the
+    // opening is made before the dialog shows, its progress over the window it opens from.
+    QWidget* window = state.dialog;
+    EnergyAuditFigures figures;
+    EnergyAuditViolations violations;
+    runUnderProgress(window->isVisible() ? window : window->parentWidget(),
+                     QStringLiteral("Energy Balance and Conservation Auditor"),
+                     QStringLiteral("Summing up the residuals of every interval"), [&] {
+                         figures = state.rows->figures(scope);
+                         violations = state.rows->violations(scope, tolerance);
+                     });
+    state.summary->setText(energyAuditSummaryText(figures, violations));
 }
 
 // Table and summary for the current scope.
@@ -286,7 +298,12 @@ std::shared_ptr<const EnergyAuditRows> energyAuditRowsOf(std::vector<EnergyAudit
 }
 
 void energyBalanceAuditor(QWidget* parent) {
-    showEnergyBalanceAuditor(parent, recordedEnergyAudit(), ezuHubCount());
+    // The first audit after a large run reads every interval: beside the event loop.
+    std::shared_ptr<const EnergyAuditRows> rows;
+    runUnderProgress(parent, QStringLiteral("Energy Balance and Conservation Auditor"),
+                     QStringLiteral("Auditing every interval of the run"),
+                     [&rows] { rows = recordedEnergyAudit(); });
+    showEnergyBalanceAuditor(parent, std::move(rows), ezuHubCount());
 }
 
 void showEnergyBalanceAuditor(QWidget* parent, std::vector<EnergyAuditRow> rows, int hubCount) {

@@ -16,6 +16,7 @@
 #include "views/common/scene_text.h"
 #include "views/hub_detail_scene.h"
 #include "widgets/number_text.h"
+#include "widgets/work_progress.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -309,20 +310,34 @@ void selectFlowHub(FlowViewContext& context, int hub) {
     if (hub < -1 || hub >= context.n) {
         return;
     }
+    if (hub >= 0 && !context.traces) {
+        // The first drill-down after a run derives the entities' traces and prices. Events run
+        // meanwhile (a playing frame among them): the HUB is selected once its traces are there.
+        FlowTraceList traces;
+        runUnderProgress(context.view->window(), context.view->window()->windowTitle(),
+                         QStringLiteral("Reading the entities' traces of the run"),
+                         [&traces] { traces = getFlowTraces(); });
+        context.traces = std::move(traces);
+    }
     context.selectedHub = hub;
     {
         const QSignalBlocker blocker(context.scopeBox);
         context.scopeBox->setCurrentIndex(hub + 1);
-    }
-    if (hub >= 0 && !context.traces) {
-        context.traces = getFlowTraces();
     }
     drawFlowFrame(context, context.slider->value());
     fitViewToItems(context.view, kFlowSceneMargin);
 }
 
 std::unique_ptr<FlowViewDialog> createFlowView(QWidget* parent, bool economic) {
-    std::vector<IntervalSnapshot> snapshots = getIntervalSnapshots();
+    std::vector<IntervalSnapshot> snapshots;
+    CurveList valuation;
+    runUnderProgress(parent, QStringLiteral("Power flow"),
+                     QStringLiteral("Reading the intervals of the run"), [&] {
+                         snapshots = getIntervalSnapshots();
+                         if (economic && !snapshots.empty()) {
+                             valuation = buildSeriesCatalogue(0, true);
+                         }
+                     });
     if (snapshots.empty()) {
         QMessageBox::information(parent, QStringLiteral("Power flow"),
                                  QStringLiteral("Run a completed simulation first."));
@@ -335,7 +350,7 @@ std::unique_ptr<FlowViewDialog> createFlowView(QWidget* parent, bool economic) {
     context.lines = ezuLines();
     context.n = ezuHubCount();
     if (economic) {
-        context.valuation = HubValuationCurves(buildSeriesCatalogue(0, true), context.n);
+        context.valuation = HubValuationCurves(std::move(valuation), context.n);
     }
     context.positions = hubRingPositions(context.n, hubRingRadius(context.n, 42.0, 180.0));
     flow->dialog = std::make_unique<QDialog>(parent);

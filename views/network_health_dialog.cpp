@@ -8,6 +8,7 @@
 #include "results/stability_factors.h"
 #include "views/common/number_box.h"
 #include "widgets/number_text.h"
+#include "widgets/work_progress.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -29,6 +30,7 @@ namespace {
 constexpr int kResourceKinds = 4;
 constexpr double kEnergyFloor = 1e-9;
 constexpr double kPowerFloor = 1e-12;
+constexpr const char* kHealthTitle = "Network Health and Diagnostic Center";
 
 using HubResources = std::array<std::vector<ResourceView>, kResourceKinds>;
 
@@ -447,7 +449,15 @@ void refreshDiagnosticCenter(const HealthDialogState& state) {
     const HealthThresholds thresholds{state.lineUtilization->value(), state.lossShare->value(),
                                       state.lowSoc->value(), state.stabilityFactor->value(),
                                       state.lowUtilization->value()};
-    const std::vector<DiagnosticFinding> findings = screenNetworkHealth(thresholds);
+    // The first screening after a large run reads every interval of the run's results: it runs
+    // beside the event loop, so the windows keep repainting. The screening on opening runs
+    // before the dialog shows, its progress over the window the dialog opens from.
+    QWidget* window = state.table->window();
+    std::vector<DiagnosticFinding> findings;
+    runUnderProgress(window->isVisible() ? window : window->parentWidget(),
+                     QString::fromLatin1(kHealthTitle),
+                     QStringLiteral("Screening the network over every interval of the run"),
+                     [&] { findings = screenNetworkHealth(thresholds); });
     state.table->setRowCount(0);
     for (const DiagnosticFinding& finding : findings) {
         appendDiagnosticRow(state.table, finding);
@@ -497,7 +507,7 @@ std::vector<DiagnosticFinding> screenNetworkHealth(const HealthThresholds& thres
 
 void networkHealthDialog(QWidget* parent) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Network Health and Diagnostic Center"));
+    dialog.setWindowTitle(QString::fromLatin1(kHealthTitle));
     dialog.resize(1150, 720);
     auto* layout = new QVBoxLayout(&dialog);
     auto* hint = new QLabel(QStringLiteral(

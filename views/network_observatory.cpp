@@ -10,6 +10,7 @@
 #include "views/common/ring_positions.h"
 #include "views/common/text_size_delegate.h"
 #include "widgets/theme.h"
+#include "widgets/work_progress.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -225,21 +226,30 @@ void returnToOverview(ObservatoryDialog& observatory) {
 }
 
 std::unique_ptr<ObservatoryDialog> createObservatory(QWidget* parent, int initialSample) {
-    std::vector<IntervalSnapshot> snapshots = getIntervalSnapshots();
-    if (snapshots.empty()) {
+    auto observatory = std::make_unique<ObservatoryDialog>();
+    ObservatoryContext& context = observatory->context;
+    CurveList valuation;
+    // The first opening after a large run derives the traces, prices and factors of every
+    // interval: beside the event loop, so the windows keep repainting meanwhile.
+    runUnderProgress(parent, QStringLiteral("Network Observatory"),
+                     QStringLiteral("Reading the intervals, traces and factors of the run"), [&] {
+                         context.snapshots = getIntervalSnapshots();
+                         if (context.snapshots.empty()) {
+                             return;
+                         }
+                         context.lines = ezuLines();
+                         context.traces = getFlowTraces();
+                         valuation = buildSeriesCatalogue(0, true);
+                         context.factorSeries = selectStabilitySeries(kFactorGroups);
+                         context.gsfSeries = selectStabilitySeries(kGridGroup);
+                     });
+    if (context.snapshots.empty()) {
         QMessageBox::information(parent, QStringLiteral("Network Observatory"),
                                  QStringLiteral("Run a completed simulation first."));
         return nullptr;
     }
-    auto observatory = std::make_unique<ObservatoryDialog>();
-    ObservatoryContext& context = observatory->context;
-    context.snapshots = std::move(snapshots);
-    context.lines = ezuLines();
-    context.traces = getFlowTraces();
     context.n = static_cast<int>(context.snapshots.front().hubDemand.size());
-    context.valuation = HubValuationCurves(buildSeriesCatalogue(0, true), context.n);
-    context.factorSeries = selectStabilitySeries(kFactorGroups);
-    context.gsfSeries = selectStabilitySeries(kGridGroup);
+    context.valuation = HubValuationCurves(std::move(valuation), context.n);
     context.positions = hubRingPositions(context.n, hubRingRadius(context.n, 45.0, 180.0));
     observatory->dialog = std::make_unique<QDialog>(parent);
     buildDialog(*observatory);

@@ -2,6 +2,7 @@
 // auditor (its audit built beforehand, as the auditor's own call), a tolerance edit, a chart
 // redraw, and the audit PDF of the largest listing, with the memory each adds.
 
+#include "bench/gui/event_loop_stall.h"
 #include "bench/gui/gui_bench_support.h"
 #include "engine/network_settings.h"
 #include "results/economic_audit_rows.h"
@@ -13,6 +14,7 @@
 #include "views/audit_pdf.h"
 #include "views/economic_balance_auditor.h"
 #include "views/energy_balance_auditor.h"
+#include "widgets/work_progress.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -171,12 +173,14 @@ void BM_EnergyAuditorFromClearedStore(benchmark::State& state) {
     gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
         clearDerivedResults();
+        gui_bench::EventLoopStall stall;
         QElapsedTimer timer;
         timer.start();
         insideModalDialog([] { energyBalanceAuditor(nullptr); },
                           [&](QDialog* dialog) {
                               paintNow(dialog);
                               state.SetIterationTime(seconds(timer));
+                              state.counters["stall_ms"] = stall.longestGapMs();
                               state.counters["table_rows"] =
                                   dialog->findChild<QTableView*>()->model()->rowCount();
                           });
@@ -191,6 +195,7 @@ void BM_EconomicAuditorFromClearedStore(benchmark::State& state) {
         clearDerivedResults();
         resetPeakResident();
         const double before = residentBytes();
+        gui_bench::EventLoopStall stall;
         QElapsedTimer timer;
         timer.start();
         insideModalDialog([] { economicBalanceAuditor(nullptr); },
@@ -210,6 +215,7 @@ void BM_EconomicAuditorFromClearedStore(benchmark::State& state) {
                                                                   20);
                               }
                               state.counters["summary_ms"] = 1e3 * seconds(timer);
+                              state.counters["stall_ms"] = stall.longestGapMs();
                               state.counters["table_rows"] =
                                   dialog->findChild<QTableView*>()->model()->rowCount();
                           });
@@ -245,9 +251,23 @@ void BM_EnergyAuditPdf(benchmark::State& state) {
                 QElapsedTimer timer;
                 timer.start();
                 content.chart = auditChartOf(*table, content.rows, 12, "", 1e-6);
-                const AuditPdfOutcome outcome =
-                    saveAuditPdf(path, content, [](long long, long long) { return true; });
+                // Under the progress dialog, as the graphs window's export runs it.
+                gui_bench::EventLoopStall stall;
+                AuditPdfOutcome outcome;
+                {
+                    WorkProgress progress(dialog, content.title, "Cancel");
+                    outcome = saveAuditPdf(path, content, [&](long long written, long long total) {
+                        return !progress.update([&] {
+                            return WorkStatus{
+                                QString("Writing the audit PDF, listing line %1 of %2")
+                                    .arg(written)
+                                    .arg(total),
+                                static_cast<double>(written) / static_cast<double>(total)};
+                        });
+                    });
+                }
                 state.SetIterationTime(seconds(timer));
+                state.counters["stall_ms"] = stall.longestGapMs();
                 state.counters["peak_added_MB"] = (peakResidentBytes() - before) / 1e6;
                 state.counters["saved"] = outcome.save.saved();
                 state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;

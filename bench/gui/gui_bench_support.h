@@ -11,6 +11,7 @@
 #include "bench/bench_support.h"
 #include "bench/synthetic_results.h"
 #include "widgets/theme.h"
+#include "widgets/work_progress.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,17 +57,32 @@ inline void settle() {
     QApplication::processEvents();
 }
 
+// The modal dialog a command shows, once it shows; not the progress dialog of work the command
+// does before or inside it, nor `outer`.
+inline QDialog* shownModalDialog(QWidget* outer = nullptr) {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || dialog == outer ||
+        dialog->objectName() == QLatin1String(kWorkProgressObjectName)) {
+        return nullptr;
+    }
+    return dialog;
+}
+
 // Runs `open`, which shows a modal dialog, and calls `inside` with that dialog once its event
 // loop runs; the dialog is closed when `inside` returns.
 inline void insideModalDialog(const std::function<void()>& open,
                               const std::function<void(QDialog*)>& inside) {
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QDialog* dialog = shownModalDialog();
         if (dialog) {
+            poll.stop();
             inside(dialog);
             dialog->reject();
         }
     });
+    poll.start();
     open();
 }
 
@@ -78,8 +94,8 @@ inline void insideDialog(const std::function<void()>& open,
     timer.setInterval(0);
     bool done = false;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (done || !dialog || !dialog->isVisible() || dialog == outer) {
+        QDialog* dialog = shownModalDialog(outer);
+        if (done || !dialog) {
             return;
         }
         done = true;

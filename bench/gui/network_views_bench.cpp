@@ -8,6 +8,7 @@
 // Big shapes run one at a time: flock /tmp/ezu-bigmem.lock build-rel/bench/network_views_bench
 
 #include "bench/bench_support.h"
+#include "bench/gui/event_loop_stall.h"
 #include "bench/gui/gui_bench_support.h"
 #include "results/result_store.h"
 #include "views/common/playback_controller.h"
@@ -144,10 +145,12 @@ void BM_FlowFirstDrillDown(benchmark::State& state) {
             clearDerivedResults();
         }
         auto flow = shownFlowView(false, -1);
+        gui_bench::EventLoopStall stall;
         state.ResumeTiming();
         selectFlowHub(flow->context, 3);
         settle();
         state.PauseTiming();
+        state.counters["stall_ms"] = stall.longestGapMs();
         flow.reset();
         settle();
         state.ResumeTiming();
@@ -203,9 +206,11 @@ void BM_ObservatoryOpens(benchmark::State& state) {
             clearDerivedResults();
         }
         const double before = heapBytes();
+        gui_bench::EventLoopStall stall;
         state.ResumeTiming();
         auto observatory = shownObservatory();
         state.PauseTiming();
+        state.counters["stall_ms"] = stall.longestGapMs();
         added = heapBytes() - before;
         observatory.reset();
         settle();

@@ -3,6 +3,7 @@
 // Analyze, beside the results calls it makes (with the run's kept results warm, as from the
 // second Analyze on).
 
+#include "bench/gui/event_loop_stall.h"
 #include "bench/gui/gui_bench_support.h"
 #include "engine/recorded_results.h"
 #include "results/key_metrics.h"
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -92,9 +94,14 @@ void BM_HealthResultsCalls(benchmark::State& state) {
     }
 }
 
+// Range 2: 1 with the results the analysis reads already kept, 0 from a cleared store (the
+// first Analyze after a run).
 void BM_HealthAnalyze(benchmark::State& state) {
     gui_bench::useRun(shapeOf(state));
-    healthResultsCalls();
+    const bool kept = state.range(2) != 0;
+    if (kept) {
+        healthResultsCalls();
+    }
     insideModalDialog([] { networkHealthDialog(nullptr); },
                       [&](QDialog* dialog) {
                           QPushButton* analyze = nullptr;
@@ -103,13 +110,22 @@ void BM_HealthAnalyze(benchmark::State& state) {
                                   analyze = button;
                               }
                           }
+                          double stallMs = 0.0;
                           for (auto _ : state) {
+                              if (!kept) {
+                                  state.PauseTiming();
+                                  clearDerivedResults();
+                                  state.ResumeTiming();
+                              }
+                              gui_bench::EventLoopStall stall;
                               QElapsedTimer timer;
                               timer.start();
                               analyze->click();
                               paintNow(dialog);
                               state.SetIterationTime(seconds(timer));
+                              stallMs = std::max(stallMs, stall.longestGapMs());
                           }
+                          state.counters["stall_ms"] = stallMs;
                           state.counters["findings"] =
                               dialog->findChild<QTableWidget*>()->rowCount();
                       });
@@ -133,7 +149,8 @@ void BM_HealthAnalyze(benchmark::State& state) {
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Iterations(3);                                                                           \
     BENCHMARK(BM_HealthAnalyze)                                                                    \
-        ->Args({hubs, intervals})                                                                  \
+        ->Args({hubs, intervals, 1})                                                               \
+        ->Args({hubs, intervals, 0})                                                               \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->UseManualTime()                                                                          \
         ->Iterations(3)

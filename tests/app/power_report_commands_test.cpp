@@ -8,24 +8,34 @@
 #include "engine/message_routing.h"
 #include "engine/results_state.h"
 #include "engine/simulation_run.h"
+#include "engine/work_watch.h"
 #include "gui_support/gui_test_support.h"
 #include "reports/report_files.h"
 #include "support/pdf_tools.h"
 #include "support/temp_folder.h"
+#include "widgets/work_progress.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -168,8 +178,11 @@ TEST_F(PowerReportCommandsTest, GenerateAllWritesSixReportsThenStampedOnesThenCo
 
 TEST_F(PowerReportCommandsTest, OneKindIsWrittenEvenWithoutEntitiesAndWithMessagesOn) {
     runDefaultNetwork();
+    // The reports of a batch are written side by side: the calls are compared in kind order.
+    std::mutex mutex;
     std::vector<std::pair<unsigned int, bool>> calls;
     setPowerReportRunner([&](unsigned int kind, bool quiet) {
+        const std::lock_guard lock(mutex);
         calls.emplace_back(kind, quiet);
         return true;
     });
@@ -179,6 +192,7 @@ TEST_F(PowerReportCommandsTest, OneKindIsWrittenEvenWithoutEntitiesAndWithMessag
 
     calls.clear();
     generate(-1);
+    std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls, (std::vector<std::pair<unsigned int, bool>>{
                          {0, true}, {1, true}, {2, true}, {3, true}, {5, true}, {6, true}}));
 }
@@ -197,6 +211,66 @@ TEST_F(PowerReportCommandsTest, AFailingOrThrowingReportIsListedAndTheBatchGoesO
                                 "[OK] Transmission Lines\n[FAILED] Topology\n"
                                 "[SKIPPED] Sinkers (not configured)\n");
     EXPECT_EQ(summaryIcon, QMessageBox::Warning);
+}
+
+// A stand-in writer that takes its time: Hubs is written at once, every other report walks
+// through 500 pages of 10 ms, stopping between pages when asked to.
+bool slowReport(unsigned int kind, bool) {
+    constexpr long long kPages = 500;
+    WorkWatch* watch = currentWorkWatch();
+    for (long long page = 0; kind != 0 && page < kPages; ++page) {
+        watch->setProgress(page, kPages);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stopPoint();
+    }
+    return true;
+}
+
+// The progress dialog of a running batch, once it is shown.
+QWidget* shownProgressDialog() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog != nullptr && dialog->isVisible() &&
+                   dialog->objectName() == QLatin1String(kWorkProgressObjectName)
+               ? dialog
+               : nullptr;
+}
+
+TEST_F(PowerReportCommandsTest, SlowBatchShowsItsPagesAndStopListsTheStoppedAsSkipped) {
+    runDefaultNetwork();
+    setPowerReportRunner(slowReport);
+    QString progressText;
+    QString progressTitle;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* dialog = shownProgressDialog();
+        auto* label = dialog != nullptr ? dialog->findChild<QLabel*>() : nullptr;
+        if (label == nullptr || !label->text().contains("Writing")) {
+            return;
+        }
+        progressText = label->text();
+        progressTitle = dialog->windowTitle();
+        modality = dialog->windowModality();
+        watcher.stop();
+        clickButton("Stop")(dialog);
+    });
+    watcher.start();
+    const QString summary = generate(-1);
+    EXPECT_EQ(progressTitle, "PDF reports");
+    EXPECT_EQ(modality, Qt::WindowModal);
+    EXPECT_TRUE(progressText.contains("Hubs report written")) << progressText.toStdString();
+    EXPECT_TRUE(QRegularExpression("Writing Topology report, page [0-9]+ of 500")
+                    .match(progressText)
+                    .hasMatch())
+        << progressText.toStdString();
+    EXPECT_EQ(summary, "Generated: 1\nSkipped: 7\nFailed: 0\nFolder: " + folder +
+                           "\n\n[OK] Hubs\n[SKIPPED] Providers (stopped)\n"
+                           "[SKIPPED] Consumers (stopped)\n[SKIPPED] B_Storage (stopped)\n"
+                           "[SKIPPED] External Providers (not configured)\n"
+                           "[SKIPPED] Transmission Lines (stopped)\n[SKIPPED] Topology (stopped)\n"
+                           "[SKIPPED] Sinkers (not configured)\n");
+    EXPECT_EQ(summaryIcon, QMessageBox::Information);
 }
 
 TEST_F(PowerReportCommandsTest, OpenFolderOpensTheReportsFolder) {
@@ -218,8 +292,10 @@ TEST_F(PowerReportCommandsTest, FolderThatCannotBeMadeIsReported) {
 
 TEST_F(PowerReportCommandsTest, MenuEntriesPassTheirKind) {
     runDefaultNetwork();
+    std::mutex mutex;
     std::vector<unsigned int> kinds;
     setPowerReportRunner([&](unsigned int kind, bool) {
+        const std::lock_guard lock(mutex);
         kinds.push_back(kind);
         return true;
     });
@@ -246,6 +322,7 @@ TEST_F(PowerReportCommandsTest, MenuEntriesPassTheirKind) {
     DialogScript script;
     script.then(pressButton(QMessageBox::Close));
     script.run([&] { findActionByText(submenu(results, "Generate All"), "Power")->trigger(); });
+    std::sort(kinds.begin(), kinds.end());
     EXPECT_EQ(kinds, (std::vector<unsigned int>{0, 1, 2, 3, 5, 6}));
 }
 

@@ -21,8 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -137,8 +139,11 @@ TEST_F(ResultsDashboardTest, ShowsTheMetricsAndLeadsToTheGraphs) {
     Window window;
     QStringList labels;
     QStringList buttons;
+    // The reports of a batch are written side by side.
+    std::mutex reportMutex;
     std::vector<unsigned int> reportKinds;
     setPowerReportRunner([&](unsigned int kind, bool quiet) {
+        const std::lock_guard lock(reportMutex);
         EXPECT_TRUE(quiet);
         reportKinds.push_back(kind);
         return true;
@@ -181,6 +186,7 @@ TEST_F(ResultsDashboardTest, ShowsTheMetricsAndLeadsToTheGraphs) {
     EXPECT_EQ(buttons, QStringList({"Power graphs", "Economics graphs", "Stability graphs",
                                     "Power reports", "Close"}));
     // Every kind the synthetic network has something for, in one batch.
+    std::sort(reportKinds.begin(), reportKinds.end());
     EXPECT_EQ(reportKinds, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(labels.contains("Untitled scenario | Completed simulation"));
     EXPECT_TRUE(labels.filter("Inter-HUB transfers count every hop").size() == 1);

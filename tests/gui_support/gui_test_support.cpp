@@ -2,6 +2,7 @@
 
 #include "app/program_startup.h"
 #include "app/workspace.h"
+#include "widgets/work_progress.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -108,7 +109,8 @@ DialogScript& DialogScript::then(Step step) {
 
 void DialogScript::poll() {
     QWidget* dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible() || dialog == handled.data()) {
+    if (!dialog || !dialog->isVisible() || dialog == handled.data() ||
+        dialog->objectName() == QLatin1String(kWorkProgressObjectName)) {
         return;
     }
     handled = dialog;

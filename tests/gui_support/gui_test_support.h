@@ -44,7 +44,8 @@ protected:
     QTemporaryDir workspace;
 };
 
-// Answers, in order, each modal dialog that becomes active while a command runs.
+// Answers, in order, each modal dialog that becomes active while a command runs; the progress
+// dialog of long work is left alone.
 class DialogScript {
 public:
     using Step = std::function<void(QWidget* dialog)>;

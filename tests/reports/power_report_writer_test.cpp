@@ -224,6 +224,48 @@ TEST_F(PowerReportWriterTest, DefaultNetworkReportsKeepTheirBytes) {
     }
 }
 
+// A run long enough that the writer lays the longer texts out in several stretches side by
+// side, and the charts of each record on their own: the documents are the same, byte for byte,
+// as when every page was laid out after the one before.
+TEST_F(PowerReportWriterTest, LongRunReportsKeepTheirBytesWhenLaidOutSideBySide) {
+    // The default network, with External Providers that keep HUB2 supplied once its battery
+    // is empty, and a Sinker.
+    for (ExternalProviderRecord& external : g_externalProviders) {
+        external.enabled = true;
+        external.pmax = 200.0;
+        external.lineCapacity = 200.0;
+        external.tariff = 0.3;
+    }
+    g_hubs[0].sinkers.push_back(resource("S1", 50.0, 0.95));
+    g_duration = 4000.0;
+    const std::string log = ezuRun({});
+    ASSERT_TRUE(g_resultsValid) << log;
+    ASSERT_EQ(g_intervals.size(), 8000u);
+    struct Expected {
+        const char* file;
+        std::size_t size;
+        std::uint64_t fingerprint;
+    };
+    const Expected expected[kPowerReportKindCount] = {
+        {"Hubs_power.pdf", 856791, 0x3ec6edc1edee949dULL},
+        {"Providers_power.pdf", 861718, 0xcf1e9c161e89f27cULL},
+        {"Consumers_power.pdf", 2284315, 0x9f7670d942579713ULL},
+        {"BStorage_power.pdf", 1653933, 0x7bf866555d39125eULL},
+        {"ExternalProviders_power.pdf", 9116495, 0xdcc9f79e93aa97dULL},
+        {"TransmissionLines_power.pdf", 430628, 0x9b82a84b283ebe82ULL},
+        {"Topology_power.pdf", 33053872, 0xa020f3680fc0ecf6ULL},
+        {"Sinkers_power.pdf", 6197653, 0xc73110ab1f6893a1ULL},
+    };
+    g_reportOptions.power = 15;
+    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
+        SCOPED_TRACE(expected[kind].file);
+        ASSERT_TRUE(runPowerReport(kind, true));
+        const fs::path file = kReports / expected[kind].file;
+        EXPECT_EQ(fs::file_size(file), expected[kind].size);
+        EXPECT_EQ(fingerprint(file), expected[kind].fingerprint);
+    }
+}
+
 // A ruled table row ends 4 pt above the baseline that follows it: the line written next must
 // not be struck through by the row's lower border, in any report.
 TEST_F(PowerReportWriterTest, NoTextIsStruckThroughByATableRule) {
