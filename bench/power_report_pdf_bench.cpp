@@ -42,6 +42,29 @@ struct ReportFigures {
     bool written = false;
 };
 
+// The synthetic run of {HUBs, intervals} with every section chosen, a scratch workspace, and
+// the resident memory before any report, from which the peak is counted.
+struct ReportBench {
+    explicit ReportBench(const benchmark::State& state)
+        : installed(useRun(state)), tablesKilobytes(startPeak()) {}
+
+    bool installed; // the run comes before the workspace
+    BenchWorkspace workspace;
+    double tablesKilobytes;
+
+private:
+    static bool useRun(const benchmark::State& state) {
+        useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
+        g_reportOptions.power = 15;
+        return true;
+    }
+    static double startPeak() {
+        const double kilobytes = bench_support::residentKilobytes("VmRSS");
+        bench_support::resetPeakResident();
+        return kilobytes;
+    }
+};
+
 ReportFigures writeReport(unsigned int kind) {
     ReportFigures figures;
     const auto start = std::chrono::steady_clock::now();
@@ -59,15 +82,12 @@ ReportFigures writeReport(unsigned int kind) {
 // All eight reports one after another, each timed on its own (a report still writes its
 // stretches side by side).
 void BM_AllEightReports(benchmark::State& state) {
-    useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
-    g_reportOptions.power = 15;
-    const BenchWorkspace workspace;
-    if (!workspace.ready()) {
+    const ReportBench bench(state);
+    if (!bench.workspace.ready()) {
         state.SkipWithError("no scratch workspace");
         return;
     }
-    const double tablesKilobytes = bench_support::residentKilobytes("VmRSS");
-    bench_support::resetPeakResident();
+    const double tablesKilobytes = bench.tablesKilobytes;
     ReportFigures kinds[kPowerReportKindCount];
     for (auto _ : state) {
         for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
@@ -98,15 +118,12 @@ void BM_AllEightReports(benchmark::State& state) {
 // All eight reports side by side, as Generate All > Power writes them: their seconds together,
 // the bytes written and the peak memory.
 void BM_AllEightReportsSideBySide(benchmark::State& state) {
-    useSyntheticRun({static_cast<int>(state.range(0)), 5, static_cast<int>(state.range(1))});
-    g_reportOptions.power = 15;
-    const BenchWorkspace workspace;
-    if (!workspace.ready()) {
+    const ReportBench bench(state);
+    if (!bench.workspace.ready()) {
         state.SkipWithError("no scratch workspace");
         return;
     }
-    const double tablesKilobytes = bench_support::residentKilobytes("VmRSS");
-    bench_support::resetPeakResident();
+    const double tablesKilobytes = bench.tablesKilobytes;
     std::vector<unsigned int> kinds;
     for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
         kinds.push_back(kind);

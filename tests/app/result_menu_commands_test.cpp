@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/menu_entry.h"
 #include "bench/synthetic_results.h"
 #include "gui_support/gui_test_support.h"
 #include "results/series_catalogue.h"
@@ -16,17 +17,6 @@ namespace {
 
 class ResultMenuCommandsTest : public GuiFixture {};
 
-// The entry at `path` below a menu of the menu bar ("Results", "Sinkers", "Power", "Graphs...").
-QAction* entry(Window& window, const QStringList& path) {
-    QWidget* menu = findMenuByTitle(&window, path.first());
-    QAction* action = nullptr;
-    for (qsizetype i = 1; i < path.size() && menu; ++i) {
-        action = findActionByText(menu, path[i]);
-        menu = action ? action->menu() : nullptr;
-    }
-    return action;
-}
-
 TEST_F(ResultMenuCommandsTest, EntriesRefuseWithoutResults) {
     Window window;
     struct Case {
@@ -40,7 +30,7 @@ TEST_F(ResultMenuCommandsTest, EntriesRefuseWithoutResults) {
         {{"Results", "Scenario Results Dashboard..."}, "Scenario Results Dashboard"},
     };
     for (const Case& c : cases) {
-        QAction* action = entry(window, c.path);
+        QAction* action = menuEntry(window, c.path);
         ASSERT_NE(action, nullptr) << c.path.join(" > ").toStdString();
         DialogScript script;
         script.then(pressButton(QMessageBox::Ok));
@@ -69,7 +59,7 @@ TEST_F(ResultMenuCommandsTest, GraphEntriesPassTheirKindAndFamily) {
             curves = dialog->findChild<QListWidget*>()->count();
             static_cast<QDialog*>(dialog)->reject();
         });
-        QAction* action = entry(window, {"Results", c.kind, c.family, "Graphs..."});
+        QAction* action = menuEntry(window, {"Results", c.kind, c.family, "Graphs..."});
         ASSERT_NE(action, nullptr);
         script.run([action] { action->trigger(); });
         const bool economics = QString(c.family) == "Economics";
@@ -78,7 +68,7 @@ TEST_F(ResultMenuCommandsTest, GraphEntriesPassTheirKindAndFamily) {
     }
     DialogScript stability;
     stability.then(rejectDialog());
-    stability.run([&] { entry(window, {"Tools", "Stability", "Graphs..."})->trigger(); });
+    stability.run([&] { menuEntry(window, {"Tools", "Stability", "Graphs..."})->trigger(); });
     EXPECT_EQ(stability.titles(), QStringList({"Stability / Graph Selection"}));
 }
 

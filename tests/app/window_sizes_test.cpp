@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/menu_entry.h"
 #include "bench/synthetic_results.h"
 #include "dialogs/line_dialog.h"
 #include "dialogs/resource_dialog.h"
@@ -70,16 +71,6 @@ protected:
     QFont savedFont;
 };
 
-QAction* entry(Window& window, const QStringList& path) {
-    QWidget* menu = findMenuByTitle(&window, path.first());
-    QAction* action = nullptr;
-    for (qsizetype i = 1; i < path.size() && menu; ++i) {
-        action = findActionByText(menu, path[i]);
-        menu = action ? action->menu() : nullptr;
-    }
-    return action;
-}
-
 // The size a window opens at: its default size, grown to what its layout needs.
 QSize openedSize(QWidget* window) {
     window->ensurePolished();
@@ -87,6 +78,14 @@ QSize openedSize(QWidget* window) {
         window->layout()->activate();
     }
     return window->size().expandedTo(window->minimumSizeHint());
+}
+
+// Lays the window out at the size it opens at, which it returns.
+QSize resizeToOpenedSize(QWidget* window) {
+    const QSize size = openedSize(window);
+    window->resize(size);
+    window->layout()->activate();
+    return size;
 }
 
 std::string fitText(const QString& name, QSize size) {
@@ -132,7 +131,7 @@ TEST_P(WindowSizesTest, EveryWindowOpensWithinTheSmallestScreen) {
         {"Help", "About EZU..."},
     };
     for (const QStringList& path : entries) {
-        QAction* action = entry(window, path);
+        QAction* action = menuEntry(window, path);
         ASSERT_NE(action, nullptr) << path.join(" > ").toStdString();
         QSize size;
         DialogScript script;
@@ -189,7 +188,7 @@ TEST_P(WindowSizesTest, WindowsOpenedFromOtherWindowsFitToo) {
     };
     check("Energy audit graphs",
           [&window] {
-              entry(window, {"Tools", "Energy Balance and Conservation Auditor..."})->trigger();
+              menuEntry(window, {"Tools", "Energy Balance and Conservation Auditor..."})->trigger();
           },
           {openAuditGraphs});
 
@@ -232,9 +231,7 @@ TEST_P(WindowSizesTest, ResourceFieldsShowWithoutScrolling) {
         QSize size;
         DialogScript script;
         script.then([&](QWidget* dialog) {
-            size = openedSize(dialog);
-            dialog->resize(size);
-            dialog->layout()->activate();
+            size = resizeToOpenedSize(dialog);
             auto* scroll = dialog->findChild<QScrollArea*>();
             QWidget* content = scroll->widget();
             content->layout()->activate();
@@ -286,9 +283,7 @@ TEST_P(WindowSizesTest, HeatmapShowsItsWholeTimeAxis) {
         QSize size;
         DialogScript script;
         script.then([&](QWidget* dialog) {
-            size = openedSize(dialog);
-            dialog->resize(size);
-            dialog->layout()->activate();
+            size = resizeToOpenedSize(dialog);
             auto* view = dialog->findChild<QGraphicsView*>();
             hidden =
                 view->horizontalScrollBar()->maximum() - view->horizontalScrollBar()->minimum();

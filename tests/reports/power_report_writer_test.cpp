@@ -195,16 +195,29 @@ std::uint64_t fingerprint(const fs::path& file) {
     return hash;
 }
 
+struct ReportBytes {
+    const char* file;
+    std::size_t size;
+    std::uint64_t fingerprint;
+};
+
+// Writes every kind of report and compares each file's size and fingerprint.
+void expectReportBytes(const ReportBytes (&expected)[kPowerReportKindCount]) {
+    g_reportOptions.power = 15;
+    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
+        SCOPED_TRACE(expected[kind].file);
+        ASSERT_TRUE(runPowerReport(kind, true));
+        const fs::path file = kReports / expected[kind].file;
+        EXPECT_EQ(fs::file_size(file), expected[kind].size);
+        EXPECT_EQ(fingerprint(file), expected[kind].fingerprint);
+    }
+}
+
 TEST_F(PowerReportWriterTest, DefaultNetworkReportsKeepTheirBytes) {
     // Every byte of the eight documents: number texts, table cells, charts and the document's
     // assembly may be made faster, never different.
     runDefaultNetwork();
-    struct Expected {
-        const char* file;
-        std::size_t size;
-        std::uint64_t fingerprint;
-    };
-    const Expected expected[kPowerReportKindCount] = {
+    const ReportBytes expected[kPowerReportKindCount] = {
         {"Hubs_power.pdf", 18413, 0x1fde0cea81edefa7ULL},
         {"Providers_power.pdf", 23707, 0xe7e726e7f7a7232bULL},
         {"Consumers_power.pdf", 31821, 0x3b7dcf98bdd06ea6ULL},
@@ -214,14 +227,7 @@ TEST_F(PowerReportWriterTest, DefaultNetworkReportsKeepTheirBytes) {
         {"Topology_power.pdf", 144692, 0x37313c2190ad105eULL},
         {"Sinkers_power.pdf", 9104, 0xd5b6ba1ff4df50a7ULL}, // "model's": in WinAnsiEncoding
     };
-    g_reportOptions.power = 15;
-    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
-        SCOPED_TRACE(expected[kind].file);
-        ASSERT_TRUE(runPowerReport(kind, true));
-        const fs::path file = kReports / expected[kind].file;
-        EXPECT_EQ(fs::file_size(file), expected[kind].size);
-        EXPECT_EQ(fingerprint(file), expected[kind].fingerprint);
-    }
+    expectReportBytes(expected);
 }
 
 // A run long enough that the writer lays the longer texts out in several stretches side by
@@ -241,12 +247,7 @@ TEST_F(PowerReportWriterTest, LongRunReportsKeepTheirBytesWhenLaidOutSideBySide)
     const std::string log = ezuRun({});
     ASSERT_TRUE(g_resultsValid) << log;
     ASSERT_EQ(g_intervals.size(), 8000u);
-    struct Expected {
-        const char* file;
-        std::size_t size;
-        std::uint64_t fingerprint;
-    };
-    const Expected expected[kPowerReportKindCount] = {
+    const ReportBytes expected[kPowerReportKindCount] = {
         {"Hubs_power.pdf", 856791, 0x3ec6edc1edee949dULL},
         {"Providers_power.pdf", 861718, 0xcf1e9c161e89f27cULL},
         {"Consumers_power.pdf", 2284315, 0x9f7670d942579713ULL},
@@ -256,14 +257,7 @@ TEST_F(PowerReportWriterTest, LongRunReportsKeepTheirBytesWhenLaidOutSideBySide)
         {"Topology_power.pdf", 33053872, 0xa020f3680fc0ecf6ULL},
         {"Sinkers_power.pdf", 6197653, 0xc73110ab1f6893a1ULL},
     };
-    g_reportOptions.power = 15;
-    for (unsigned int kind = 0; kind < kPowerReportKindCount; ++kind) {
-        SCOPED_TRACE(expected[kind].file);
-        ASSERT_TRUE(runPowerReport(kind, true));
-        const fs::path file = kReports / expected[kind].file;
-        EXPECT_EQ(fs::file_size(file), expected[kind].size);
-        EXPECT_EQ(fingerprint(file), expected[kind].fingerprint);
-    }
+    expectReportBytes(expected);
 }
 
 // A ruled table row ends 4 pt above the baseline that follows it: the line written next must

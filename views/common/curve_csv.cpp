@@ -119,14 +119,5 @@ bool writeCurveCsv(std::ostream& out, const CurveSamples& curve) {
 
 bool writeCurveCsv(std::ostream& out, const CurveRecord& curve) {
     // Held while written: reading one of them must not give back another.
-    CurveSamples samples;
-    samples.name = curve.name;
-    samples.temporalType = curve.temporalType;
-    samples.heldTimes = curve.times.hold();
-    samples.heldValues = curve.values.hold();
-    samples.heldBoundaries = curve.boundaries.hold();
-    samples.times = samples.heldTimes.span();
-    samples.values = samples.heldValues.span();
-    samples.boundaries = samples.heldBoundaries.span();
-    return writeCurveCsv(out, samples);
+    return writeCurveCsv(out, heldSamples(curve));
 }

@@ -7,19 +7,24 @@ SharedCurveList shareCurves(std::vector<CurveRecord> curves) {
     return SharedCurveList(std::make_shared<const std::vector<CurveRecord>>(std::move(curves)));
 }
 
-CurveSamples curveSamples(const SharedCurveList& list, std::size_t index) {
-    const CurveRecord& curve = list[index];
+CurveSamples heldSamples(const CurveRecord& curve) {
     CurveSamples samples;
     samples.name = curve.name;
     samples.temporalType = curve.temporalType;
-    samples.owner = list;
-    samples.valueSeries = curve.values;
     samples.heldTimes = curve.times.hold();
     samples.heldValues = curve.values.hold();
     samples.heldBoundaries = curve.boundaries.hold();
     samples.times = samples.heldTimes.span();
     samples.values = samples.heldValues.span();
     samples.boundaries = samples.heldBoundaries.span();
+    return samples;
+}
+
+CurveSamples curveSamples(const SharedCurveList& list, std::size_t index) {
+    const CurveRecord& curve = list[index];
+    CurveSamples samples = heldSamples(curve);
+    samples.owner = list;
+    samples.valueSeries = curve.values;
     return samples;
 }
 

@@ -42,6 +42,9 @@ struct CurveSamples {
 // A list of curves of the caller's own, shared from here on.
 SharedCurveList shareCurves(std::vector<CurveRecord> curves);
 
+// The samples of `curve`, held while the result lives; `curve` must outlive it.
+CurveSamples heldSamples(const CurveRecord& curve);
+
 // The samples of entry `index`, sharing the list.
 CurveSamples curveSamples(const SharedCurveList& list, std::size_t index);
 
