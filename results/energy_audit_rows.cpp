@@ -49,6 +49,17 @@ public:
     }
 
     EnergyAuditTableRow tableRow(int scope, std::size_t k) const override {
+        // A table view reads a column at a time over the rows it shows or sizes itself from:
+        // rows read lately are kept so that each is computed once for all its columns.
+        CachedTableRow& cached = tableCache_[k % kCachedTableRows];
+        if (cached.scope != scope || cached.k != k) {
+            cached = {scope, k, computedTableRow(scope, k)};
+        }
+        return cached.row;
+    }
+
+private:
+    EnergyAuditTableRow computedTableRow(int scope, std::size_t k) const {
         if (scope >= 0) {
             const EnergyAuditRow& row = intervalRows(k)[static_cast<std::size_t>(scope)];
             return {row.time, energyAuditColumns(row)};
@@ -72,6 +83,7 @@ public:
         return merged;
     }
 
+public:
     EnergyAuditFigures figures(int scope) const override {
         EnergyAuditFigures figures;
         const std::size_t rows = tableSize(scope);
@@ -130,7 +142,8 @@ public:
 
     std::size_t heldBytes() const override {
         return residuals_.capacity() * sizeof(double) +
-               tableFirst_.capacity() * sizeof(std::uint32_t);
+               tableFirst_.capacity() * sizeof(std::uint32_t) +
+               tableCache_.size() * sizeof(CachedTableRow);
     }
 
 private:
@@ -162,6 +175,14 @@ private:
     std::vector<double> residuals_;         // [interval][HUB]
     std::vector<std::uint32_t> tableFirst_; // network table row k: intervals from .. to next
     std::vector<double> peakBattery_;       // per HUB, largest finite |battery residual|
+    struct CachedTableRow {
+        int scope = 0;
+        std::size_t k = static_cast<std::size_t>(-1); // none
+        EnergyAuditTableRow row;
+    };
+    // Table rows by k modulo their count: more than a table view sizes its columns from.
+    static constexpr std::size_t kCachedTableRows = 2048;
+    mutable std::vector<CachedTableRow> tableCache_ = std::vector<CachedTableRow>(kCachedTableRows);
     mutable std::size_t cachedInterval_ = static_cast<std::size_t>(-1);
     mutable std::vector<EnergyAuditRow> cachedRows_;
 };

@@ -125,11 +125,17 @@ std::vector<std::vector<QPointF>> mappedPieces(const std::vector<QPointF>& sampl
 // A long line stroked as one piece makes one huge polygon whose every scan line crosses
 // thousands of edges; pieces of a few dozen points, each starting where the last ended, look
 // the same and fill in linear time.
-void drawPolylineInPieces(QPainter& painter, const std::vector<QPointF>& points) {
+void drawPolylineInPieces(QPainter& painter, const std::vector<QPointF>& points,
+                          const std::function<void()>& pause = {}) {
     constexpr std::size_t kPiece = 32;
+    constexpr std::size_t kPiecesBetweenPauses = 256;
+    std::size_t drawn = 0;
     for (std::size_t begin = 0; begin + 1 < points.size(); begin += kPiece) {
         const std::size_t count = std::min(kPiece + 1, points.size() - begin);
         painter.drawPolyline(points.data() + begin, static_cast<int>(count));
+        if (pause && ++drawn % kPiecesBetweenPauses == 0) {
+            pause();
+        }
     }
 }
 
@@ -145,18 +151,23 @@ QImage circleStamp(const QPen& pen, int& offset) {
 }
 
 void drawCurve(QPainter& painter, const std::vector<QPointF>& samples, const ChartMapping& m,
-               AuditChartDetail detail) {
+               AuditChartDetail detail, const std::function<void()>& pause) {
     const QPen pen(kCurveColour, 2.0, Qt::SolidLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const std::vector<std::vector<QPointF>> pieces = mappedPieces(samples, m);
     if (detail == AuditChartDetail::Full) {
+        constexpr std::size_t kCirclesBetweenPauses = 2048;
         for (const std::vector<QPointF>& piece : pieces) {
-            drawPolylineInPieces(painter, piece);
+            drawPolylineInPieces(painter, piece, pause);
         }
+        std::size_t drawn = 0;
         for (const std::vector<QPointF>& piece : pieces) {
             for (const QPointF& point : piece) {
                 painter.drawEllipse(point, kCircleRadius, kCircleRadius);
+                if (pause && ++drawn % kCirclesBetweenPauses == 0) {
+                    pause();
+                }
             }
         }
         return;
@@ -243,7 +254,7 @@ AuditChart auditChartOf(const QAbstractItemModel& table, const std::vector<int>&
 }
 
 void paintAuditChart(QPainter& painter, const QRectF& rect, const AuditChart& chart,
-                     AuditChartDetail detail) {
+                     AuditChartDetail detail, const std::function<void()>& pause) {
     painter.save();
     painter.fillRect(rect, Qt::white);
     painter.setPen(Qt::black);
@@ -271,6 +282,6 @@ void paintAuditChart(QPainter& painter, const QRectF& rect, const AuditChart& ch
                              QPointF(plot.right(), mapping.y(v)));
         }
     }
-    drawCurve(painter, chart.samples, mapping, detail);
+    drawCurve(painter, chart.samples, mapping, detail, pause);
     painter.restore();
 }

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QAbstractItemModel;
@@ -45,6 +46,8 @@ enum class AuditChartDetail {
     Pixels,
 };
 
-// Draws the chart into `rect`; the painter's state is kept.
+// Draws the chart into `rect`; the painter's state is kept. `pause`, when given, is called
+// every few thousand drawing calls of a long curve, so that a caller on the event loop's
+// thread can let events run.
 void paintAuditChart(QPainter& painter, const QRectF& rect, const AuditChart& chart,
-                     AuditChartDetail detail);
+                     AuditChartDetail detail, const std::function<void()>& pause = {});

@@ -225,18 +225,24 @@ void exportAuditPdf(AuditGraphsState& state) {
     content.groupText = state.groupBox->currentText();
 
     // The listing of a large audit runs to millions of lines: the shared progress dialog shows
-    // how far it has got and its Cancel ends the export, which then leaves no file.
+    // how far it has got and its Cancel ends the export, which then leaves no file. The single
+    // long calls (the chart's page packed, the file committed) run beside the event loop.
     AuditPdfOutcome outcome;
     {
         WorkProgress progress(state.dialog, state.title, QStringLiteral("Cancel"));
-        outcome = saveAuditPdf(path, content, [&](long long written, long long total) {
-            return !progress.update([&] {
-                return WorkStatus{QStringLiteral("Writing the audit PDF, listing line %1 of %2")
-                                      .arg(written)
-                                      .arg(total),
-                                  static_cast<double>(written) / static_cast<double>(total)};
+        outcome = saveAuditPdf(
+            path, content,
+            [&](long long written, long long total) {
+                return !progress.update([&] {
+                    return WorkStatus{QStringLiteral("Writing the audit PDF, listing line %1 of %2")
+                                          .arg(written)
+                                          .arg(total),
+                                      static_cast<double>(written) / static_cast<double>(total)};
+                });
+            },
+            [&progress](const QString& what, const std::function<void()>& step) {
+                progress.runStepOnWorker(step, [&what] { return WorkStatus{what, -1.0}; });
             });
-        });
     }
     if (outcome.save.step == SaveOutcome::OpenFailed) {
         warn(state, outcome.save.errorText);

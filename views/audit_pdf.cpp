@@ -20,22 +20,37 @@ QString cellText(const QAbstractItemModel& table, int row, int column) {
     return table.data(table.index(row, column)).toString();
 }
 
+void runHere(const QString&, const std::function<void()>& step) {
+    step();
+}
+
 class ListingWriter {
 public:
-    ListingWriter(QPdfWriter& writer, QPainter& painter, const AuditPdfContent& content)
-        : writer_(writer), painter_(painter), content_(content), width_(painter.device()->width()),
-          height_(painter.device()->height()), statusColumn_(content.table->columnCount() - 1) {}
+    ListingWriter(QPdfWriter& writer, QPainter& painter, const AuditPdfContent& content,
+                  const AuditPdfProgress& progress, const AuditPdfStepRunner& runStep)
+        : writer_(writer), painter_(painter), content_(content), progress_(progress),
+          runStep_(runStep ? runStep : AuditPdfStepRunner(runHere)),
+          width_(painter.device()->width()), height_(painter.device()->height()),
+          statusColumn_(content.table->columnCount() - 1) {}
 
-    void firstPage() {
+    // False when the export was cancelled meanwhile.
+    bool firstPage() {
+        const long long total = totalLines();
+        bool going = true;
         paintAuditPdfHeader(painter_, width_, content_.title, content_.subtitle);
+        // A chart of every interval is a long run of drawing calls: progress is told meanwhile.
         paintAuditChart(painter_, QRectF(0.0, kChartTop, width_, kChartHeight), content_.chart,
-                        AuditChartDetail::Full);
+                        AuditChartDetail::Full,
+                        [&] { going = (total == 0 || progress_(0, total)) && going; });
+        return going;
     }
 
-    AuditPdfResult listColumns(const AuditPdfProgress& progress) {
-        const long long total = static_cast<long long>(content_.rows.size()) *
-                                std::max(0, content_.lastColumn - content_.firstColumn + 1);
+    AuditPdfResult listColumns() {
+        const AuditPdfProgress& progress = progress_;
+        const long long total = totalLines();
         long long written = 0;
+        // Finishing the chart's page packs all its drawing at once.
+        bool chartPage = true;
         for (int column = content_.firstColumn; column <= content_.lastColumn; ++column) {
             const QString columnLine =
                 content_.table->headerData(column, Qt::Horizontal).toString() +
@@ -43,7 +58,15 @@ public:
             double position = height_;
             for (int row : content_.rows) {
                 if (position + kListingLineRoom > height_) {
-                    if (!writer_.newPage()) {
+                    bool started = false;
+                    if (chartPage) {
+                        runStep_(QStringLiteral("Writing the audit PDF, finishing the chart page"),
+                                 [&] { started = writer_.newPage(); });
+                        chartPage = false;
+                    } else {
+                        started = writer_.newPage();
+                    }
+                    if (!started) {
                         return AuditPdfResult::PageFailed;
                     }
                     paintAuditPdfHeader(painter_, width_, content_.title, content_.subtitle);
@@ -63,6 +86,11 @@ public:
     }
 
 private:
+    long long totalLines() const {
+        return static_cast<long long>(content_.rows.size()) *
+               std::max(0, content_.lastColumn - content_.firstColumn + 1);
+    }
+
     QString listingLine(int row, int column) const {
         const QAbstractItemModel& table = *content_.table;
         QString line =
@@ -76,6 +104,8 @@ private:
     QPdfWriter& writer_;
     QPainter& painter_;
     const AuditPdfContent& content_;
+    const AuditPdfProgress& progress_;
+    AuditPdfStepRunner runStep_;
     double width_;
     double height_;
     int statusColumn_;
@@ -98,7 +128,7 @@ void paintAuditPdfHeader(QPainter& painter, double pageWidth, const QString& tit
 }
 
 AuditPdfResult writeAuditPdf(QIODevice* device, const AuditPdfContent& content,
-                             const AuditPdfProgress& progress) {
+                             const AuditPdfProgress& progress, const AuditPdfStepRunner& runStep) {
     QPdfWriter writer(device);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(kResolution);
@@ -106,19 +136,29 @@ AuditPdfResult writeAuditPdf(QIODevice* device, const AuditPdfContent& content,
     if (!painter.begin(&writer)) {
         return AuditPdfResult::CannotStart;
     }
-    ListingWriter listing(writer, painter, content);
-    listing.firstPage();
-    const AuditPdfResult result = listing.listColumns(progress);
+    ListingWriter listing(writer, painter, content, progress, runStep);
+    const AuditPdfResult result =
+        listing.firstPage() ? listing.listColumns() : AuditPdfResult::Cancelled;
     painter.end();
     return result;
 }
 
 AuditPdfOutcome saveAuditPdf(const QString& path, const AuditPdfContent& content,
-                             const AuditPdfProgress& progress) {
+                             const AuditPdfProgress& progress, const AuditPdfStepRunner& runStep) {
     AuditPdfOutcome outcome;
-    outcome.save = saveThroughSaveFile(path, QIODevice::NotOpen, [&](QIODevice& file) {
-        outcome.result = writeAuditPdf(&file, content, progress);
-        return outcome.result == AuditPdfResult::Written;
-    });
+    const auto runClosing = [&runStep](const std::function<void()>& close) {
+        if (runStep) {
+            runStep(QStringLiteral("Saving the audit PDF"), close);
+        } else {
+            close();
+        }
+    };
+    outcome.save = saveThroughSaveFile(
+        path, QIODevice::NotOpen,
+        [&](QIODevice& file) {
+            outcome.result = writeAuditPdf(&file, content, progress, runStep);
+            return outcome.result == AuditPdfResult::Written;
+        },
+        runClosing);
     return outcome;
 }

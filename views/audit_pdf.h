@@ -33,6 +33,12 @@ struct AuditPdfContent {
 // export.
 using AuditPdfProgress = std::function<bool(long long written, long long total)>;
 
+// Runs a long step of the export that tells no progress of its own (the chart's page being
+// finished, the file committed), which `what` names; it returns once the step has run. Empty:
+// the step runs on the caller's thread.
+using AuditPdfStepRunner =
+    std::function<void(const QString& what, const std::function<void()>& step)>;
+
 enum class AuditPdfResult { Written, Cancelled, CannotStart, PageFailed };
 
 // The header on every page: the product line, the title and the subtitle.
@@ -41,7 +47,8 @@ void paintAuditPdfHeader(QPainter& painter, double pageWidth, const QString& tit
 
 // Writes the whole document into `device`.
 AuditPdfResult writeAuditPdf(QIODevice* device, const AuditPdfContent& content,
-                             const AuditPdfProgress& progress);
+                             const AuditPdfProgress& progress,
+                             const AuditPdfStepRunner& runStep = {});
 
 struct AuditPdfOutcome {
     AuditPdfResult result = AuditPdfResult::Written;
@@ -51,4 +58,5 @@ struct AuditPdfOutcome {
 // The document written through a save file at `path`: anything but a complete document leaves
 // `path` as it was.
 AuditPdfOutcome saveAuditPdf(const QString& path, const AuditPdfContent& content,
-                             const AuditPdfProgress& progress);
+                             const AuditPdfProgress& progress,
+                             const AuditPdfStepRunner& runStep = {});

@@ -30,6 +30,7 @@ const char* const kColumnHeaders[] = {
     "Line loss",    "Residual surplus", "Balance residual"};
 constexpr int kResidual = kEnergyAuditColumns - 1; // position of the balance residual
 constexpr int kTextDigits = 10;
+constexpr int kSizingRows = 200; // rows the columns are sized from
 
 const QString kExplanation = QStringLiteral(
     "HUB boundary accounting: generation and consumer demand use the engine's HUB-side "
@@ -200,7 +201,9 @@ void buildDialog(QDialog& dialog, EnergyAuditorState& state, int hubCount) {
 
     state.model = makeEnergyAuditModel(state, &dialog);
     state.table = makeReadOnlyTableView(state.model);
-    // Sized when laid out, in the style's font, from the first rows.
+    // Sized when laid out, in the style's font, from the first rows: a few hundred, as every
+    // row holds numbers of the same digits and each sizing reads them all for every column.
+    state.table->horizontalHeader()->setResizeContentsPrecision(kSizingRows);
     state.table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(state.table, 1);
 

@@ -77,8 +77,10 @@ QString askSaveTarget(QWidget* parent, const SaveTarget& target) {
     return path;
 }
 
-SaveOutcome saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
-                                const std::function<bool(QIODevice&)>& write) {
+SaveOutcome
+saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
+                    const std::function<bool(QIODevice&)>& write,
+                    const std::function<void(const std::function<void()>&)>& runClosing) {
     // A save file would put a regular file in the place of a FIFO or device, and the superuser
     // would replace a read-only file: the same check as every other save refuses both.
     std::string refusal;
@@ -101,16 +103,25 @@ SaveOutcome saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
         file.cancelWriting();
         return {SaveOutcome::WriteFailed, error};
     }
-    // QSaveFile buffers; a failing last flush would still let commit() put the short file in
-    // place (Qt 6.4), so the flush is checked here.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        // A failed flush leaves the save file's own text at "Unknown error".
-        const QString error = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        return {SaveOutcome::WriteFailed, error};
+    SaveOutcome outcome;
+    const auto close = [&] {
+        // QSaveFile buffers; a failing last flush would still let commit() put the short file
+        // in place (Qt 6.4), so the flush is checked here.
+        if (!file.flush() || file.error() != QFileDevice::NoError) {
+            // A failed flush leaves the save file's own text at "Unknown error".
+            const QString error = QString::fromLocal8Bit(std::strerror(errno));
+            file.cancelWriting();
+            outcome = {SaveOutcome::WriteFailed, error};
+            return;
+        }
+        if (!file.commit()) {
+            outcome = {SaveOutcome::CommitFailed, file.errorString()};
+        }
+    };
+    if (runClosing) {
+        runClosing(close);
+    } else {
+        close();
     }
-    if (!file.commit()) {
-        return {SaveOutcome::CommitFailed, file.errorString()};
-    }
-    return {};
+    return outcome;
 }

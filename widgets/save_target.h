@@ -39,5 +39,10 @@ struct SaveOutcome {
 // read-only file). Otherwise opens a save file on `path`, lets `write` fill it through a device in
 // front of it (false means the content is incomplete) and commits it; a failed, short or refused
 // write cancels the save file and leaves `path` as it was.
-SaveOutcome saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
-                                const std::function<bool(QIODevice&)>& write);
+//
+// The last flush and the commit (which waits for the disk) run through `runClosing` when given,
+// so that a caller can take them off its thread; it must return once they have run.
+SaveOutcome
+saveThroughSaveFile(const QString& path, QIODevice::OpenMode mode,
+                    const std::function<bool(QIODevice&)>& write,
+                    const std::function<void(const std::function<void()>&)>& runClosing = {});

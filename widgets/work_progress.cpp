@@ -243,6 +243,12 @@ void WorkProgress::runOnWorker(const std::function<void()>& work,
     tellMessages(messages);
 }
 
+void WorkProgress::runStepOnWorker(const std::function<void()>& step,
+                                   const std::function<WorkStatus()>& status) {
+    runUntilDone(step, status);
+    lastShown_ = clock_.elapsed();
+}
+
 void WorkProgress::runUntilDone(const std::function<void()>& work,
                                 const std::function<WorkStatus()>& status) {
     std::atomic<bool> done{false};

@@ -76,6 +76,12 @@ public:
     // again here (its messages are then dropped).
     void runOnWorker(const std::function<void()>& work, const std::function<WorkStatus()>& status);
 
+    // One step of work on this thread that cannot call update() (a single long call), run the
+    // same way on a thread of its own; the dialog stays for the work that follows. The step
+    // posts no messages.
+    void runStepOnWorker(const std::function<void()>& step,
+                         const std::function<WorkStatus()>& status);
+
     // The dialog, once it exists (for tests and screenshots).
     QWidget* dialog() const;
 

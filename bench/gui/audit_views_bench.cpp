@@ -256,15 +256,22 @@ void BM_EnergyAuditPdf(benchmark::State& state) {
                 AuditPdfOutcome outcome;
                 {
                     WorkProgress progress(dialog, content.title, "Cancel");
-                    outcome = saveAuditPdf(path, content, [&](long long written, long long total) {
-                        return !progress.update([&] {
-                            return WorkStatus{
-                                QString("Writing the audit PDF, listing line %1 of %2")
-                                    .arg(written)
-                                    .arg(total),
-                                static_cast<double>(written) / static_cast<double>(total)};
+                    outcome = saveAuditPdf(
+                        path, content,
+                        [&](long long written, long long total) {
+                            return !progress.update([&] {
+                                return WorkStatus{
+                                    QString("Writing the audit PDF, listing line %1 of %2")
+                                        .arg(written)
+                                        .arg(total),
+                                    static_cast<double>(written) / static_cast<double>(total)};
+                            });
+                        },
+                        [&progress](const QString& what, const std::function<void()>& step) {
+                            progress.runStepOnWorker(step, [&what] {
+                                return WorkStatus{what, -1.0};
+                            });
                         });
-                    });
                 }
                 state.SetIterationTime(seconds(timer));
                 state.counters["stall_ms"] = stall.longestGapMs();

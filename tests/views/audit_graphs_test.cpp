@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <numeric>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -331,6 +333,56 @@ TEST_F(AuditPdfTest, CancelledOrFailedExportsLeaveTheOldFile) {
         saveAuditPdf(folder.filePath("missing/Audit.pdf"), content(*table, 1, 2), always());
     EXPECT_EQ(unopened.save.step, SaveOutcome::OpenFailed);
     EXPECT_FALSE(unopened.save.errorText.isEmpty());
+}
+
+// A long chart and the file's commit go through the step runner (here on a thread of its
+// own, as the export does), the chart tells progress while it draws, and the document is the
+// one written without a runner.
+TEST_F(AuditPdfTest, LongStepsRunThroughTheRunnerAndLeaveTheDocumentAsItWas) {
+    const auto table = numberedTable(6000, 2);
+    const auto readBack = [](const QString& path) {
+        QFile f(path);
+        QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        // The writer stamps the time it starts.
+        static const QRegularExpression stamp(QStringLiteral("/CreationDate \\(D:[^)]*\\)"));
+        return QString::fromLatin1(bytes).replace(stamp, QString());
+    };
+    const QString plain = folder.filePath("plain.pdf");
+    ASSERT_TRUE(saveAuditPdf(plain, content(*table, 1, 1), always()).save.saved());
+
+    std::vector<QString> steps;
+    int chartCalls = 0;
+    const QString stepped = folder.filePath("stepped.pdf");
+    const AuditPdfOutcome outcome = saveAuditPdf(
+        stepped, content(*table, 1, 1),
+        [&](long long written, long long) {
+            chartCalls += written == 0;
+            return true;
+        },
+        [&](const QString& what, const std::function<void()>& step) {
+            steps.push_back(what);
+            std::thread(step).join();
+        });
+    ASSERT_TRUE(outcome.save.saved());
+    EXPECT_EQ(outcome.result, AuditPdfResult::Written);
+    EXPECT_EQ(steps, (std::vector<QString>{"Writing the audit PDF, finishing the chart page",
+                                           "Saving the audit PDF"}));
+    EXPECT_GE(chartCalls, 2); // 6000 circles and their line
+    EXPECT_EQ(readBack(stepped), readBack(plain));
+    EXPECT_EQ(pdfPages(stepped.toStdString()), 1 + 188);
+
+    // Cancelled while the chart draws: nothing further runs and no file is left.
+    steps.clear();
+    const QString cancelled = folder.filePath("cancelled.pdf");
+    const AuditPdfOutcome stopped = saveAuditPdf(
+        cancelled, content(*table, 1, 1), [](long long, long long) { return false; },
+        [&](const QString& what, const std::function<void()>& step) {
+            steps.push_back(what);
+            step();
+        });
+    EXPECT_EQ(stopped.result, AuditPdfResult::Cancelled);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(QFileInfo::exists(cancelled));
 }
 
 class AuditGraphsDialogTest : public GuiFixture {

@@ -74,6 +74,29 @@ TEST_F(WorkProgressTest, SlowWorkShowsTheDialogWhileTheEventLoopRunsAndTellsItsM
     EXPECT_EQ(notices, std::vector<std::string>{"Read it all."});
 }
 
+// A single long call in the middle of work on this thread: the event loop keeps going, and
+// the dialog stays up, holding input, for the work after it.
+TEST_F(WorkProgressTest, AStepOnAWorkerKeepsTheDialogForTheWorkAfterIt) {
+    QWidget window;
+    window.show();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+
+    WorkProgress progress(&window, "Writing", "Cancel");
+    progress.runStepOnWorker([] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); },
+                             [] {
+                                 return WorkStatus{"Finishing the page", -1.0};
+                             });
+    EXPECT_GT(ticks, 25);
+    EXPECT_TRUE(progress.dialog()->isVisible());
+    EXPECT_EQ(progress.dialog()->findChild<QLabel*>()->text(), "Finishing the page");
+    EXPECT_FALSE(progress.update([] { return WorkStatus{"Line 2 of 4", 0.5}; }));
+    EXPECT_TRUE(progress.dialog()->isVisible());
+}
+
 TEST_F(WorkProgressTest, QuickWorkShowsNoDialogAndAFailureReachesTheCaller) {
     bool shown = false;
     QTimer poll;
