@@ -333,8 +333,13 @@ void buildFlowNetwork(const std::vector<SourceEntry>& entries, std::size_t j, do
 struct ValuationRows {
     std::vector<Row> average, highest, change, cumulative;
 
+    // A hundred megabytes at the largest run: zeroed side by side.
     ValuationRows(std::size_t hubs, std::size_t n)
-        : average(hubs, Row(n, 0.0)), highest(average), change(average), cumulative(average) {}
+        : average(hubs), highest(hubs), change(hubs), cumulative(hubs) {
+        std::vector<Row>* const lists[] = {&average, &highest, &change, &cumulative};
+        runPartsSideBySide(4 * hubs, workerThreadCount(),
+                           [&](std::size_t i) { (*lists[i % 4])[i / 4].assign(n, 0.0); });
+    }
 };
 
 } // namespace

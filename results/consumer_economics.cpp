@@ -1,6 +1,7 @@
 #include "results/consumer_economics.h"
 
 #include "engine/message_routing.h"
+#include "engine/parallel_parts.h"
 #include "engine/recorded_results.h"
 #include "results/economics_inputs.h"
 #include "results/kept_build.h"
@@ -19,19 +20,26 @@ namespace {
 
 using Row = std::vector<double>;
 
-// PC_j: the unsold-offer compensation of all Providers in each interval.
+constexpr std::size_t kIntervalsPerPart = 4096;
+
+// PC_j: the unsold-offer compensation of all Providers in each interval, added up in entry
+// order; stretches of intervals side by side.
 Row providerCompensation(std::size_t n) {
-    Row total(n, 0.0);
+    std::vector<const Row*> compensations;
     for (std::size_t e = 0; e < g_entityTraces.size(); ++e) {
-        if (g_entityTraces[e].kind != EntityKinds::Provider) {
-            continue;
-        }
-        const Row& compensation = entityRow(g_providerUnsoldCompensation, e);
-        const std::size_t count = std::min(n, compensation.size());
-        for (std::size_t j = 0; j < count; ++j) {
-            total[j] += compensation[j];
+        if (g_entityTraces[e].kind == EntityKinds::Provider) {
+            compensations.push_back(&entityRow(g_providerUnsoldCompensation, e));
         }
     }
+    Row total(n, 0.0);
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (const Row* compensation : compensations) {
+            const std::size_t count = std::min(end, compensation->size());
+            for (std::size_t j = begin; j < count; ++j) {
+                total[j] += (*compensation)[j];
+            }
+        }
+    });
     return total;
 }
 
@@ -173,11 +181,13 @@ bool deriveConsumerEconomics() {
     basis->charges = keptTransmissionCharges();
     const std::size_t n = reads->lengths.size();
     basis->servedSum.assign(n, 0.0);
-    for (const Row& energy : reads->served) {
-        for (std::size_t j = 0; j < n; ++j) {
-            basis->servedSum[j] += energy[j];
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (const Row& energy : reads->served) {
+            for (std::size_t j = begin; j < end; ++j) {
+                basis->servedSum[j] += energy[j];
+            }
         }
-    }
+    });
     basis->compensation = providerCompensation(n);
     const std::shared_ptr<const ConsumerBasis> shared = std::move(basis);
     for (std::size_t k = 0; k < reads->consumerEntries.size(); ++k) {

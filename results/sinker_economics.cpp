@@ -65,14 +65,19 @@ std::vector<std::pair<const EntityTrace*, const ResourceRecord*>> matchedSinkers
     return matched;
 }
 
+// Each interval adds up over the Sinkers in list order; stretches of intervals side by side.
 std::vector<double> compensationPool(const std::vector<double>& lengths) {
     std::vector<double> pool(lengths.size(), 0.0);
-    for (const auto& [trace, sinker] : matchedSinkers()) {
-        const std::size_t count = std::min(lengths.size(), trace->power.size());
-        for (std::size_t j = 0; j < count; ++j) {
-            pool[j] += std::max(trace->power[j], 0.0) * lengths[j] * sinker->tariff;
-        }
-    }
+    const auto matched = matchedSinkers();
+    inParallelParts(
+        pool.size(), kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (const auto& [trace, sinker] : matched) {
+                const std::size_t count = std::min(end, trace->power.size());
+                for (std::size_t j = begin; j < count; ++j) {
+                    pool[j] += std::max(trace->power[j], 0.0) * lengths[j] * sinker->tariff;
+                }
+            }
+        });
     return pool;
 }
 
@@ -204,7 +209,10 @@ SinkerCompensationAllocation allocateSinkerCompensation(const ConsumerServedEner
     allocation.consumerEntries = consumers.consumerEntries;
     const std::vector<std::vector<double>>& served = consumers.served;
     const std::size_t count = served.size();
-    allocation.consumerShares.assign(count, std::vector<double>(n, 0.0));
+    // A hundred megabytes at the largest run: zeroed side by side.
+    allocation.consumerShares.assign(count, std::vector<double>());
+    runPartsSideBySide(count, workerThreadCount(),
+                       [&](std::size_t k) { allocation.consumerShares[k].assign(n, 0.0); });
     allocation.pool = compensationPool(lengths);
     allocation.totalWeight.assign(n, 0.0);
     allocation.allocated.assign(n, 0.0);

@@ -222,7 +222,14 @@ void lineFactorsOf(std::size_t begin, std::size_t end, std::vector<LineFactors>&
 // One pass over the interval records, each read once, in stretches side by side.
 std::vector<LineFactors> lineFactors(Row& gsfSum, Row& gsfTerms) {
     const std::size_t n = g_intervals.size();
-    std::vector<LineFactors> lines(g_lines.size(), LineFactors{Row(n), Row(n), Row(n), Row(n)});
+    // Some hundred megabytes at the largest run: zeroed side by side.
+    std::vector<LineFactors> lines(g_lines.size());
+    runPartsSideBySide(4 * lines.size(), workerThreadCount(), [&](std::size_t i) {
+        LineFactors& line = lines[i / 4];
+        Row* const rows[] = {&line.forwardFactor, &line.forwardSent, &line.reverseFactor,
+                             &line.reverseSent};
+        rows[i % 4]->assign(n, 0.0);
+    });
     inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
         lineFactorsOf(begin, end, lines, gsfSum, gsfTerms);
     });

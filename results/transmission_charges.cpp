@@ -123,7 +123,9 @@ double sendingEndPower(const TransmissionEntry& link, const EntityTrace* trace, 
     }
 }
 
-// The interval totals of both ledger forms passed on to the served Consumers.
+// The interval totals of both ledger forms passed on to the served Consumers. Each interval
+// adds up over the Consumers in list order, stretches of intervals side by side; the run's
+// totals then add up in interval order.
 template <typename Totals>
 void passChargesToConsumers(Totals& ledger, const ConsumerServedEnergy& consumers) {
     const std::size_t n = consumers.lengths.size();
@@ -132,24 +134,30 @@ void passChargesToConsumers(Totals& ledger, const ConsumerServedEnergy& consumer
     ledger.consumerWeight.assign(n, 0.0);
     ledger.allocated.assign(n, 0.0);
     ledger.unallocated.assign(n, 0.0);
-    ledger.consumerAllocation.assign(served.size(), Row(n, 0.0));
-    for (const Row& weight : served) {
-        for (std::size_t j = 0; j < n; ++j) {
-            ledger.consumerWeight[j] += weight[j];
-        }
-    }
-    for (std::size_t k = 0; k < served.size(); ++k) {
-        for (std::size_t j = 0; j < n; ++j) {
-            if (ledger.consumerWeight[j] > 1e-12) {
-                const double share =
-                    served[k][j] * ledger.totalCharge[j] / ledger.consumerWeight[j];
-                ledger.consumerAllocation[k][j] = share;
-                ledger.allocated[j] += share;
+    ledger.consumerAllocation.assign(served.size(), Row());
+    runPartsSideBySide(served.size(), workerThreadCount(),
+                       [&](std::size_t k) { ledger.consumerAllocation[k].assign(n, 0.0); });
+    inParallelParts(n, kIntervalsPerPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (const Row& weight : served) {
+            for (std::size_t j = begin; j < end; ++j) {
+                ledger.consumerWeight[j] += weight[j];
             }
         }
-    }
+        for (std::size_t k = 0; k < served.size(); ++k) {
+            for (std::size_t j = begin; j < end; ++j) {
+                if (ledger.consumerWeight[j] > 1e-12) {
+                    const double share =
+                        served[k][j] * ledger.totalCharge[j] / ledger.consumerWeight[j];
+                    ledger.consumerAllocation[k][j] = share;
+                    ledger.allocated[j] += share;
+                }
+            }
+        }
+        for (std::size_t j = begin; j < end; ++j) {
+            ledger.unallocated[j] = ledger.totalCharge[j] - ledger.allocated[j];
+        }
+    });
     for (std::size_t j = 0; j < n; ++j) {
-        ledger.unallocated[j] = ledger.totalCharge[j] - ledger.allocated[j];
         ledger.totalAllocated += ledger.allocated[j];
         ledger.totalUnallocated += ledger.unallocated[j];
     }

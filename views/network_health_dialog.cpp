@@ -18,12 +18,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
+#include <future>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -436,33 +440,63 @@ void appendDiagnosticRow(QTableWidget* table, const DiagnosticFinding& finding) 
     }
 }
 
+constexpr int kPollInterval = 20; // ms between looks at the screening worker
+
 struct HealthDialogState {
     QTableWidget* table = nullptr;
+    QPushButton* analyze = nullptr;
     QDoubleSpinBox* lineUtilization = nullptr;
     QDoubleSpinBox* lossShare = nullptr;
     QDoubleSpinBox* lowSoc = nullptr;
     QDoubleSpinBox* stabilityFactor = nullptr;
     QDoubleSpinBox* lowUtilization = nullptr;
+    std::future<std::vector<DiagnosticFinding>> worker;
+    std::optional<HeldMessages> messages; // what the screening tells, once its findings show
+    QTimer* poll = nullptr;
 };
 
-void refreshDiagnosticCenter(const HealthDialogState& state) {
-    const HealthThresholds thresholds{state.lineUtilization->value(), state.lossShare->value(),
-                                      state.lowSoc->value(), state.stabilityFactor->value(),
-                                      state.lowUtilization->value()};
-    // The first screening after a large run reads every interval of the run's results: it runs
-    // beside the event loop, so the windows keep repainting. The screening on opening runs
-    // before the dialog shows, its progress over the window the dialog opens from.
-    QWidget* window = state.table->window();
-    std::vector<DiagnosticFinding> findings;
-    runUnderProgress(window->isVisible() ? window : window->parentWidget(),
-                     QString::fromLatin1(kHealthTitle),
-                     QStringLiteral("Screening the network over every interval of the run"),
-                     [&] { findings = screenNetworkHealth(thresholds); });
+void showFindings(const HealthDialogState& state, const std::vector<DiagnosticFinding>& findings) {
+    state.table->clearSpans();
     state.table->setRowCount(0);
     for (const DiagnosticFinding& finding : findings) {
         appendDiagnosticRow(state.table, finding);
     }
     state.table->resizeRowsToContents();
+}
+
+// The screening reads every interval of the run's results, over a second at the largest run:
+// it runs on a worker while the window shows the table marked as being screened. The dialog is
+// modal and reads nothing of the run meanwhile (Analyze waits for the screening), so nothing
+// else reads or changes the recorded results.
+void refreshDiagnosticCenter(HealthDialogState& state) {
+    if (state.worker.valid()) {
+        return;
+    }
+    const HealthThresholds thresholds{state.lineUtilization->value(), state.lossShare->value(),
+                                      state.lowSoc->value(), state.stabilityFactor->value(),
+                                      state.lowUtilization->value()};
+    state.analyze->setEnabled(false);
+    state.table->clearSpans();
+    state.table->setRowCount(1);
+    state.table->setItem(0, 0, new QTableWidgetItem(QString::fromLatin1(kHealthBeingScreenedText)));
+    state.table->setSpan(0, 0, 1, state.table->columnCount());
+    state.messages.emplace();
+    state.worker =
+        std::async(std::launch::async, [thresholds] { return screenNetworkHealth(thresholds); });
+    state.poll->start(kPollInterval);
+}
+
+void pollScreening(HealthDialogState& state) {
+    if (state.worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    state.poll->stop();
+    const std::vector<DiagnosticFinding> findings = state.worker.get();
+    const std::vector<std::string> messages = state.messages->take();
+    state.messages.reset();
+    showFindings(state, findings);
+    state.analyze->setEnabled(true);
+    tellMessages(messages);
 }
 
 QDoubleSpinBox* addThresholdRow(QFormLayout* form, const QString& label, double value) {
@@ -473,6 +507,9 @@ QDoubleSpinBox* addThresholdRow(QFormLayout* form, const QString& label, double 
 }
 
 } // namespace
+
+const char* const kHealthBeingScreenedText =
+    "Screening the network over every interval of the run...";
 
 std::vector<DiagnosticFinding> screenNetworkHealth(const HealthThresholds& thresholds) {
     std::vector<DiagnosticFinding> findings;
@@ -549,10 +586,19 @@ void networkHealthDialog(QWidget* parent) {
     buttons->addStretch(1);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    state.analyze = analyze;
+    state.poll = new QTimer(&dialog);
+    QObject::connect(state.poll, &QTimer::timeout, &dialog, [&state] { pollScreening(state); });
     QObject::connect(analyze, &QPushButton::clicked, &dialog,
                      [&state] { refreshDiagnosticCenter(state); });
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
 
-    refreshDiagnosticCenter(state);
+    // The window shows first, the findings fill in once screened.
+    QTimer::singleShot(0, &dialog, [&state] { refreshDiagnosticCenter(state); });
     dialog.exec();
+    // Closed while screening: what the screening would have told goes with the window.
+    if (state.worker.valid()) {
+        state.worker.wait();
+    }
+    state.messages.reset();
 }

@@ -33,4 +33,8 @@ struct DiagnosticFinding {
 // when there is none.
 std::vector<DiagnosticFinding> screenNetworkHealth(const HealthThresholds& thresholds);
 
+// What the table shows while the findings are being screened.
+extern const char* const kHealthBeingScreenedText;
+
+// The window shows at once; the findings fill in once screened (on opening and on Analyze).
 void networkHealthDialog(QWidget* parent);

@@ -59,32 +59,34 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
-// Messages the work posts reach the user once it has ended, on this thread: a message box
-// must not come from the worker thread.
-class HeldMessages {
-public:
-    HeldMessages() : previous_(std::move(g_messageSink)) {
-        g_messageSink = [this](const std::string& text) {
-            const std::lock_guard lock(mutex_);
-            texts_.push_back(text);
-        };
-    }
-    ~HeldMessages() { g_messageSink = std::move(previous_); }
-    HeldMessages(const HeldMessages&) = delete;
-    HeldMessages& operator=(const HeldMessages&) = delete;
-
-    std::vector<std::string> take() {
-        const std::lock_guard lock(mutex_);
-        return std::move(texts_);
-    }
-
-private:
-    MessageSink previous_;
-    std::mutex mutex_;
-    std::vector<std::string> texts_;
-};
-
 } // namespace
+
+HeldMessages::HeldMessages() : previous_(std::move(g_messageSink)) {
+    g_messageSink = [this](const std::string& text) {
+        const std::lock_guard lock(mutex_);
+        texts_.push_back(text);
+    };
+}
+
+HeldMessages::~HeldMessages() {
+    g_messageSink = std::move(previous_);
+}
+
+std::vector<std::string> HeldMessages::take() {
+    const std::lock_guard lock(mutex_);
+    return std::move(texts_);
+}
+
+void tellMessages(const std::vector<std::string>& messages) {
+    // Told the way notifyUser would have told them (which has counted them already).
+    for (const std::string& message : messages) {
+        if (g_messageSink) {
+            g_messageSink(message);
+        } else {
+            showNotice(NoticeIcon::Information, kMessageBoxTitle, message);
+        }
+    }
+}
 
 // A label, a bar and a stop button. Closing it or pressing Escape asks to stop, like the button;
 // it closes only when the work has ended.
@@ -238,14 +240,7 @@ void WorkProgress::runOnWorker(const std::function<void()>& work,
         messages = held.take();
     }
     end();
-    // Told the way notifyUser would have told them (which has counted them already).
-    for (const std::string& message : messages) {
-        if (g_messageSink) {
-            g_messageSink(message);
-        } else {
-            showNotice(NoticeIcon::Information, kMessageBoxTitle, message);
-        }
-    }
+    tellMessages(messages);
 }
 
 void WorkProgress::runStepOnWorker(const std::function<void()>& step,

@@ -15,8 +15,31 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 class QWidget;
+
+// Messages posted (notifyUser) while it lives, from any thread, are held instead of told: a
+// message box must not come from a worker thread. Made and ended on the GUI thread.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    std::vector<std::string> take();
+
+private:
+    std::function<void(const std::string&)> previous_;
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
+
+// Tells held messages the way notifyUser would have told them, on the GUI thread.
+void tellMessages(const std::vector<std::string>& messages);
 
 // The object name of the progress dialog.
 inline constexpr const char* kWorkProgressObjectName = "workProgress";

@@ -13,6 +13,7 @@
 #include "views/network_health_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -94,8 +95,22 @@ void BM_HealthResultsCalls(benchmark::State& state) {
     }
 }
 
+// The table's findings once screened: lets events run while it shows the screening as under
+// way.
+QTableWidget* screenedTable(QDialog* dialog) {
+    auto* table = dialog->findChild<QTableWidget*>();
+    auto screening = [table] {
+        return table->rowCount() == 1 && table->item(0, 0) &&
+               table->item(0, 0)->text() == kHealthBeingScreenedText;
+    };
+    while (screening()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return table;
+}
+
 // Range 2: 1 with the results the analysis reads already kept, 0 from a cleared store (the
-// first Analyze after a run).
+// first Analyze after a run). The time runs until the findings are in the table.
 void BM_HealthAnalyze(benchmark::State& state) {
     gui_bench::useRun(shapeOf(state));
     const bool kept = state.range(2) != 0;
@@ -104,12 +119,8 @@ void BM_HealthAnalyze(benchmark::State& state) {
     }
     insideModalDialog([] { networkHealthDialog(nullptr); },
                       [&](QDialog* dialog) {
-                          QPushButton* analyze = nullptr;
-                          for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                              if (button->text() == "Analyze") {
-                                  analyze = button;
-                              }
-                          }
+                          QPushButton* analyze = gui_bench::button(dialog, "Analyze");
+                          screenedTable(dialog);
                           double stallMs = 0.0;
                           for (auto _ : state) {
                               if (!kept) {
@@ -121,6 +132,7 @@ void BM_HealthAnalyze(benchmark::State& state) {
                               QElapsedTimer timer;
                               timer.start();
                               analyze->click();
+                              screenedTable(dialog);
                               paintNow(dialog);
                               state.SetIterationTime(seconds(timer));
                               stallMs = std::max(stallMs, stall.longestGapMs());
@@ -129,6 +141,27 @@ void BM_HealthAnalyze(benchmark::State& state) {
                           state.counters["findings"] =
                               dialog->findChild<QTableWidget*>()->rowCount();
                       });
+}
+
+// The first opening after a run, from a cleared store: the time until the window has painted;
+// findings_ms until the screened findings are in its table.
+void BM_HealthOpens(benchmark::State& state) {
+    gui_bench::useRun(shapeOf(state));
+    for (auto _ : state) {
+        clearDerivedResults();
+        gui_bench::EventLoopStall stall;
+        QElapsedTimer timer;
+        timer.start();
+        insideModalDialog([] { networkHealthDialog(nullptr); },
+                          [&](QDialog* dialog) {
+                              paintNow(dialog);
+                              state.SetIterationTime(seconds(timer));
+                              QTableWidget* table = screenedTable(dialog);
+                              state.counters["findings_ms"] = 1e3 * seconds(timer);
+                              state.counters["stall_ms"] = stall.longestGapMs();
+                              state.counters["findings"] = table->rowCount();
+                          });
+    }
 }
 
 } // namespace
@@ -151,6 +184,11 @@ void BM_HealthAnalyze(benchmark::State& state) {
     BENCHMARK(BM_HealthAnalyze)                                                                    \
         ->Args({hubs, intervals, 1})                                                               \
         ->Args({hubs, intervals, 0})                                                               \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseManualTime()                                                                          \
+        ->Iterations(3);                                                                           \
+    BENCHMARK(BM_HealthOpens)                                                                      \
+        ->Args({hubs, intervals})                                                                  \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->UseManualTime()                                                                          \
         ->Iterations(3)

@@ -6,8 +6,10 @@
 #include "results/result_store.h"
 #include "views/network_health_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +26,20 @@ QStringList rows(const std::vector<DiagnosticFinding>& findings) {
         texts << f.category + " | " + f.severity + " | " + f.component + " | " + f.observation;
     }
     return texts;
+}
+
+// Lets events run until the dialog's table no longer shows the screening as under way; true
+// when it was shown so.
+bool waitForScreening(QTableWidget* table) {
+    const bool marked = table->rowCount() == 1 && table->item(0, 0) &&
+                        table->item(0, 0)->text() == kHealthBeingScreenedText;
+    QElapsedTimer clock;
+    clock.start();
+    while (table->rowCount() == 1 && table->item(0, 0) &&
+           table->item(0, 0)->text() == kHealthBeingScreenedText && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return marked;
 }
 
 const QString kNoRun = "Operational | Info | Scenario | No completed simulation";
@@ -226,6 +242,7 @@ TEST_F(NetworkHealthTest, TheDialogScreensOnOpeningAndOnAnalyze) {
             }
             auto* table = dialog->findChild<QTableWidget*>();
             ASSERT_EQ(table->columnCount(), 5);
+            waitForScreening(table);
             EXPECT_EQ(table->horizontalHeaderItem(4)->text(), "Interpretation");
             ASSERT_EQ(table->rowCount(), 1);
             EXPECT_EQ(table->item(0, 3)->text(), "No completed simulation");
@@ -234,11 +251,21 @@ TEST_F(NetworkHealthTest, TheDialogScreensOnOpeningAndOnAnalyze) {
             // A change made while the dialog is open shows on Analyze, not before.
             g_lines.clear();
             EXPECT_EQ(table->rowCount(), 1);
+            QPushButton* analyze = nullptr;
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                 if (button->text() == "Analyze") {
-                    button->click();
+                    analyze = button;
                 }
             }
+            ASSERT_TRUE(analyze);
+            analyze->click();
+            // The table is marked while the screening runs, Analyze unavailable, then filled.
+            EXPECT_EQ(table->rowCount(), 1);
+            EXPECT_EQ(table->columnSpan(0, 0), 5);
+            EXPECT_FALSE(analyze->isEnabled());
+            EXPECT_TRUE(waitForScreening(table));
+            EXPECT_TRUE(analyze->isEnabled());
+            EXPECT_EQ(table->columnSpan(0, 0), 1);
             EXPECT_EQ(table->rowCount(), 3);
             EXPECT_EQ(table->item(0, 0)->text(), "Structural");
             EXPECT_EQ(table->item(1, 2)->text(), "HUB 2");
