@@ -6,6 +6,7 @@
 #include "views/common/number_box.h"
 #include "widgets/number_text.h"
 #include "widgets/read_only_table_model.h"
+#include "widgets/work_progress.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -51,6 +52,7 @@ struct EconomicAuditorState {
     bool computing = false;
     std::atomic<bool> stop{false};
     std::future<std::shared_ptr<const EconomicAuditRows>> worker;
+    std::optional<HeldMessages> messages; // what the audit tells, once its rows show
     QTimer* poll = nullptr;
     double tolerance = 0.0;
     double maximumResidual = 0.0;
@@ -135,6 +137,8 @@ void showAuditedRows(EconomicAuditorState& state, std::shared_ptr<const Economic
 // modal and reads nothing of the run while its summary is being computed, so nothing else reads
 // or changes the recorded results meanwhile.
 void startAuditing(EconomicAuditorState& state) {
+    // A message box must not come from the worker.
+    state.messages.emplace();
     state.worker = std::async(std::launch::async, [&state] {
         return auditRecordedEconomics(readEconomicAuditInputs(), &state.stop);
     });
@@ -146,7 +150,11 @@ void pollAuditing(EconomicAuditorState& state) {
         return;
     }
     state.poll->stop();
-    showAuditedRows(state, state.worker.get());
+    std::shared_ptr<const EconomicAuditRows> rows = state.worker.get();
+    const std::vector<std::string> messages = state.messages->take();
+    state.messages.reset();
+    showAuditedRows(state, std::move(rows));
+    tellMessages(messages);
 }
 
 void openEconomicAuditGraphs(EconomicAuditorState& state) {
@@ -300,7 +308,9 @@ void showEconomicBalanceAuditor(QWidget* parent, std::shared_ptr<const EconomicA
     }
     dialog.exec();
     state.stop = true;
+    // Closed while auditing: what the audit would have told goes with the window.
     if (state.worker.valid()) {
         state.worker.wait();
     }
+    state.messages.reset();
 }
