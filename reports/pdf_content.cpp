@@ -3,6 +3,8 @@
 #include "engine/number_format.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -108,9 +110,36 @@ void appendPdfEscapedText(PdfPage& page, std::string_view text) {
     }
 }
 
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether any of the eight bytes of `word` is `byte`.
+constexpr bool holdsByte(std::uint64_t word, unsigned char byte) {
+    const std::uint64_t x = word ^ (kEveryByte * byte);
+    return ((x - kEveryByte) & ~x & kHighBits) != 0;
+}
+
+bool needsWinAnsiByte(char c) {
+    return c == '\'' || c == '`' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+} // namespace
+
 bool needsWinAnsiEncoding(std::string_view content) {
-    for (const char c : content) {
-        if (c == '\'' || c == '`' || static_cast<unsigned char>(c) >= 0x80) {
+    // Every byte of every page passes here, gigabytes for a long run's report, and almost no
+    // page holds such a byte: eight bytes are looked at together.
+    std::size_t i = 0;
+    for (; i + 8 <= content.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, content.data() + i, sizeof word);
+        if ((word & kHighBits) != 0 || holdsByte(word, '\'') || holdsByte(word, '`')) {
+            return true;
+        }
+    }
+    for (; i < content.size(); ++i) {
+        if (needsWinAnsiByte(content[i])) {
             return true;
         }
     }

@@ -56,6 +56,21 @@ TEST(PdfContentTest, EscapesUtf8IntoWinAnsiEncoding) {
     EXPECT_TRUE(needsWinAnsiEncoding("(it's)"));
     EXPECT_TRUE(needsWinAnsiEncoding("(`)"));
     EXPECT_TRUE(needsWinAnsiEncoding("(\xE9)"));
+    // Anywhere in a long piece, and only those bytes: their neighbours in the code table pass.
+    const std::string plain(41, 'a');
+    EXPECT_FALSE(needsWinAnsiEncoding(plain));
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+        for (const char c : {'\'', '`', '\x80', '\xFF'}) {
+            std::string piece = plain;
+            piece[at] = c;
+            EXPECT_TRUE(needsWinAnsiEncoding(piece)) << at << ' ' << int(c);
+        }
+        for (const char c : {'&', '(', '_', 'a', '\x7F', '\x00'}) {
+            std::string piece = plain;
+            piece[at] = c;
+            EXPECT_FALSE(needsWinAnsiEncoding(piece)) << at << ' ' << int(c);
+        }
+    }
 }
 
 // A piece cut at a byte count ends before the character it would split.
