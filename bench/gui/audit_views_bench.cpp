@@ -173,17 +173,12 @@ void BM_EnergyAuditorFromClearedStore(benchmark::State& state) {
     gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
         clearDerivedResults();
-        gui_bench::EventLoopStall stall;
-        QElapsedTimer timer;
-        timer.start();
-        insideModalDialog([] { energyBalanceAuditor(nullptr); },
-                          [&](QDialog* dialog) {
-                              paintNow(dialog);
-                              state.SetIterationTime(seconds(timer));
-                              state.counters["stall_ms"] = stall.longestGapMs();
-                              state.counters["table_rows"] =
-                                  dialog->findChild<QTableView*>()->model()->rowCount();
-                          });
+        gui_bench::openToFirstPaint(
+            state, [] { energyBalanceAuditor(nullptr); },
+            [&](QDialog* dialog, const QElapsedTimer&) {
+                state.counters["table_rows"] =
+                    dialog->findChild<QTableView*>()->model()->rowCount();
+            });
         const std::shared_ptr<const EnergyAuditRows> rows = recordedEnergyAudit();
         state.counters["rows_held_MB"] = static_cast<double>(rows->heldBytes()) / 1e6;
     }
@@ -195,30 +190,24 @@ void BM_EconomicAuditorFromClearedStore(benchmark::State& state) {
         clearDerivedResults();
         resetPeakResident();
         const double before = residentBytes();
-        gui_bench::EventLoopStall stall;
-        QElapsedTimer timer;
-        timer.start();
-        insideModalDialog([] { economicBalanceAuditor(nullptr); },
-                          [&](QDialog* dialog) {
-                              paintNow(dialog);
-                              state.SetIterationTime(seconds(timer));
-                              QLabel* summary = nullptr;
-                              for (QLabel* label : dialog->findChildren<QLabel*>()) {
-                                  if (label->text() == kAuditBeingComputedText ||
-                                      label->text().startsWith("Reconciliation") ||
-                                      label->text().startsWith("No complete")) {
-                                      summary = label;
-                                  }
-                              }
-                              while (summary && summary->text() == kAuditBeingComputedText) {
-                                  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents,
-                                                                  20);
-                              }
-                              state.counters["summary_ms"] = 1e3 * seconds(timer);
-                              state.counters["stall_ms"] = stall.longestGapMs();
-                              state.counters["table_rows"] =
-                                  dialog->findChild<QTableView*>()->model()->rowCount();
-                          });
+        gui_bench::openToFirstPaint(
+            state, [] { economicBalanceAuditor(nullptr); },
+            [&](QDialog* dialog, const QElapsedTimer& timer) {
+                QLabel* summary = nullptr;
+                for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                    if (label->text() == kAuditBeingComputedText ||
+                        label->text().startsWith("Reconciliation") ||
+                        label->text().startsWith("No complete")) {
+                        summary = label;
+                    }
+                }
+                while (summary && summary->text() == kAuditBeingComputedText) {
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+                }
+                state.counters["summary_ms"] = 1e3 * seconds(timer);
+                state.counters["table_rows"] =
+                    dialog->findChild<QTableView*>()->model()->rowCount();
+            });
         // The peak over the whole window's life: the audit's inputs, its pass and the table.
         state.counters["open_peak_added_MB"] = (peakResidentBytes() - before) / 1e6;
         const std::shared_ptr<const EconomicAuditRows> rows = recordedEconomicAudit();

@@ -9,6 +9,7 @@
 // "32,100000").
 
 #include "bench/bench_support.h"
+#include "bench/gui/event_loop_stall.h"
 #include "bench/synthetic_results.h"
 #include "widgets/theme.h"
 #include "widgets/work_progress.h"
@@ -135,6 +136,22 @@ inline SyntheticRunShape shapeOf(const benchmark::State& state) {
 
 inline double seconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+}
+
+// Opens a window by its command (`open` shows a modal dialog) as a user does: the iteration's
+// time runs to its first paint; `measure` then reads the window, and `stall_ms` is the longest
+// stall of the event loop up to the end of it.
+inline void openToFirstPaint(benchmark::State& state, const std::function<void()>& open,
+                             const std::function<void(QDialog*, const QElapsedTimer&)>& measure) {
+    EventLoopStall stall;
+    QElapsedTimer timer;
+    timer.start();
+    insideModalDialog(open, [&](QDialog* dialog) {
+        paintNow(dialog);
+        state.SetIterationTime(seconds(timer));
+        measure(dialog, timer);
+        state.counters["stall_ms"] = stall.longestGapMs();
+    });
 }
 
 // The run of `wanted`, filled anew only when the shape changes.

@@ -149,18 +149,13 @@ void BM_HealthOpens(benchmark::State& state) {
     gui_bench::useRun(shapeOf(state));
     for (auto _ : state) {
         clearDerivedResults();
-        gui_bench::EventLoopStall stall;
-        QElapsedTimer timer;
-        timer.start();
-        insideModalDialog([] { networkHealthDialog(nullptr); },
-                          [&](QDialog* dialog) {
-                              paintNow(dialog);
-                              state.SetIterationTime(seconds(timer));
-                              QTableWidget* table = screenedTable(dialog);
-                              state.counters["findings_ms"] = 1e3 * seconds(timer);
-                              state.counters["stall_ms"] = stall.longestGapMs();
-                              state.counters["findings"] = table->rowCount();
-                          });
+        gui_bench::openToFirstPaint(
+            state, [] { networkHealthDialog(nullptr); },
+            [&](QDialog* dialog, const QElapsedTimer& timer) {
+                QTableWidget* table = screenedTable(dialog);
+                state.counters["findings_ms"] = 1e3 * seconds(timer);
+                state.counters["findings"] = table->rowCount();
+            });
     }
 }
 
