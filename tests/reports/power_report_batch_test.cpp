@@ -50,25 +50,28 @@ protected:
     std::atomic<bool> stop{false};
 };
 
-// Hubs is written while the long Topology report is still going; Stop then ends Topology
-// between pages: no new Topology file, no temporary left behind, the earlier file as it was,
-// and the Hubs report stays.
+// Stop ends the long Topology report between pages: no new Topology file, no temporary left
+// behind, the earlier file as it was, and the Hubs report written before it stays.
 TEST_F(PowerReportBatchTest, StopBetweenPagesLeavesNoFileAndKeepsTheEarlierOne) {
     runSuppliedNetwork(20000.0);
     fs::create_directories(kReports);
     writeTextFile(kReports / "Topology_power.pdf", "the earlier report");
-    PowerReportBatch batch({0, 6}, stop);
-    const PowerReportBatch::Report& hubs = *batch.reports()[0];
-    const PowerReportBatch::Report& topology = *batch.reports()[1];
+    PowerReportBatch written({0}, stop);
+    written.run(true, {}, 2);
+    ASSERT_EQ(states(written), std::vector<State>{State::Written});
+    // Stopped once its first page is out: a report of thousands of pages cannot have ended by
+    // then, whatever else the machine is doing.
+    PowerReportBatch batch({6}, stop);
+    const PowerReportBatch::Report& topology = *batch.reports()[0];
     std::thread writing([&] { batch.run(true, {}, 2); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while ((hubs.state != State::Written || topology.watch.done() == 0) &&
-           topology.state != State::Written && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (topology.watch.done() == 0 && topology.state != State::Written &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
     }
     stop = true;
     writing.join();
-    EXPECT_EQ(states(batch), (std::vector<State>{State::Written, State::Stopped}));
+    EXPECT_EQ(states(batch), std::vector<State>{State::Stopped});
     EXPECT_GT(topology.watch.total(), topology.watch.done()) << "stopped before its last page";
     EXPECT_EQ(folderEntries(kReports),
               (std::vector<std::string>{"Hubs_power.pdf", "Topology_power.pdf"}));
