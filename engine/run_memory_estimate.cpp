@@ -129,9 +129,10 @@ double derivedSeriesCount(const NetworkSize& n) {
 }
 
 // What the open views and reports hold beside the store: a report's text and pages, the
-// graphs' pixels, an audit listing's page; measured per interval at the largest run.
+// graphs' pixels, an audit listing's page, and the stretches the builders add up side by side
+// while a window reads them; measured per interval at the largest run.
 double viewWorkingSetBytes(double intervals) {
-    return (std::uint64_t{256} << 20) + 2048.0 * intervals;
+    return (std::uint64_t{256} << 20) + 5120.0 * intervals;
 }
 
 // What the run allocates beside its tables while it runs: its working state per entity and line
