@@ -22,6 +22,17 @@ namespace {
 
 using WorkProgressTest = GuiFixture;
 
+// Counts the ticks of a 10 ms timer of the event loop: they stop while the loop is held.
+struct TickCount {
+    TickCount() {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++count; });
+        timer.start();
+    }
+    int count = 0;
+    QTimer timer;
+};
+
 // Work on a thread of its own that waits until `release` is set.
 void waitFor(const std::atomic<bool>& release) {
     while (!release) {
@@ -32,11 +43,7 @@ void waitFor(const std::atomic<bool>& release) {
 TEST_F(WorkProgressTest, SlowWorkShowsTheDialogWhileTheEventLoopRunsAndTellsItsMessagesAfter) {
     QWidget window;
     window.show();
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start();
+    TickCount ticks;
 
     std::atomic<bool> release{false};
     bool shown = false;
@@ -69,7 +76,7 @@ TEST_F(WorkProgressTest, SlowWorkShowsTheDialogWhileTheEventLoopRunsAndTellsItsM
     EXPECT_TRUE(shown);
     EXPECT_EQ(text, "Reading interval 3 of 7");
     EXPECT_TRUE(busyBar);
-    EXPECT_GT(ticks, 30); // the 10 ms timer kept going through the 0.7 s of work
+    EXPECT_GT(ticks.count, 30); // the 10 ms timer kept going through the 0.7 s of work
     EXPECT_EQ(noticesDuringWork, 0u);
     EXPECT_EQ(notices, std::vector<std::string>{"Read it all."});
 }
@@ -79,18 +86,14 @@ TEST_F(WorkProgressTest, SlowWorkShowsTheDialogWhileTheEventLoopRunsAndTellsItsM
 TEST_F(WorkProgressTest, AStepOnAWorkerKeepsTheDialogForTheWorkAfterIt) {
     QWidget window;
     window.show();
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start();
+    TickCount ticks;
 
     WorkProgress progress(&window, "Writing", "Cancel");
     progress.runStepOnWorker([] { std::this_thread::sleep_for(std::chrono::milliseconds(600)); },
                              [] {
                                  return WorkStatus{"Finishing the page", -1.0};
                              });
-    EXPECT_GT(ticks, 25);
+    EXPECT_GT(ticks.count, 25);
     EXPECT_TRUE(progress.dialog()->isVisible());
     EXPECT_EQ(progress.dialog()->findChild<QLabel*>()->text(), "Finishing the page");
     EXPECT_FALSE(progress.update([] { return WorkStatus{"Line 2 of 4", 0.5}; }));
